@@ -1,0 +1,27 @@
+// nearest: one deterministic nearest-neighbour construction, reported as a single try.
+#include "Control.h"
+#include "Problem.h"
+#include "Random.h"
+#include "Solution.h"
+#include "nearestNeighbor.h"
+
+int main(int argc, char** argv) {
+    Control control(argc, argv);
+    Random* rnd = new Random(control.getSeed());
+    std::ostream& os = control.getOutputStream();
+    Problem* problem = new Problem(control);
+
+    control.beginTry();
+    Solution solution(rnd, control, problem, problem->numberOfCustomers);
+    nearestNeighbor(solution);
+    control.setCurrentCost(solution.costSoFar, solution.noDepots);
+    control.endTry();
+
+    solution.printOn(os);
+    os << "time:" << control.getTime() << std::endl;
+
+    const int status = control.finish();
+    delete rnd;
+    delete problem;
+    return status;
+}

@@ -1,0 +1,49 @@
+#ifndef PROBLEM_H
+#define PROBLEM_H
+
+#include <istream>
+#include <string>
+
+class Control;
+
+// The instance, read once and never changed afterwards. Every visit of a
+// customer becomes a node of its own; node 0 is the depot, nodes 1 .. R - 1 are
+// the customer records (their first visits) and the further visits follow.
+// Times are minutes, demands and capacities whole units.
+class Problem {
+  public:
+    // Reads the instance from the control's input stream with its service time.
+    // A file that cannot be read, or that lies outside the model, ends the
+    // process with a one-line message on standard error and status 2.
+    explicit Problem(Control& control);
+    // The same from any stream; fileName names the source in error messages.
+    Problem(std::istream& in, double serviceTime, const std::string& fileName);
+
+    Problem(const Problem&) = delete;
+    Problem& operator=(const Problem&) = delete;
+
+    int numberOfCustomers;    // node count n, depot included (R while reading)
+    int numberOfVehicles;     // V, vehicles in the file
+    int maxTW;                // W, window pairs per record and per node
+    int maxVisits;            // largest visit count in the file (0 when none is positive)
+    int* capacity;            // [0..V]: capacity of vehicle k; [0] equals [1]
+    int duration;             // route-duration limit, minutes
+    double service;           // service time of every visit, minutes
+    double** startTW;         // [n][W]: window starts of each node
+    double** endTW;           // [n][W]: window ends of each node (0: absent pair)
+    int* demand;              // [n]: demand of the node's customer, per visit
+    int* vehicle;             // [n]: vehicle the customer requires, 0 for any
+    int* visits;              // [n]: visit count of the node's customer
+    bool** sameCustomer;      // [n][n]: true when both nodes are visits of one customer
+    int* numberOfTW;          // [n]: windows in use at the node
+    int* original;            // [n]: the customer of the node
+    int** dummy;              // [n][max(maxVisits, 1)]: the customer's nodes, ascending
+    int* distDays;            // [n]: minimum whole days between two visits (0: none)
+    int minVehicle;           // total node demand / largest capacity (integer division)
+    double** distanceMatrix;  // [n][n]: travel time from node a to node b, minutes
+
+  private:
+    void read(std::istream& in, const std::string& fileName);
+};
+
+#endif

@@ -1,0 +1,28 @@
+#ifndef TIMER_H
+#define TIMER_H
+
+#include <sys/resource.h>
+#include <sys/time.h>
+
+// Stopwatch on the process's CPU clock (user plus system time) and on the wall clock.
+class Timer {
+  public:
+    enum TYPE { REAL = 0, VIRTUAL = 1 };
+
+    Timer();
+    // Takes fresh samples of both clocks and makes them the new zero points.
+    void resetTime();
+    // Seconds since the last reset: wall clock for REAL, CPU time for VIRTUAL.
+    double elapsedTime(const TYPE& type);
+
+  private:
+    struct rusage res;   // last CPU-time sample of this process
+    struct timeval tp;   // last wall-clock sample
+    double virtual_time; // CPU seconds at the last reset
+    double real_time;    // wall-clock seconds at the last reset
+
+    double cpuSeconds();  // takes a CPU-time sample and returns it in seconds
+    double wallSeconds(); // takes a wall-clock sample and returns it in seconds
+};
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef UTIL_H
+#define UTIL_H
+
+#include <vector>
+
+// Small numeric routines of the colony programs.
+namespace util {
+
+// Matrices of n rows of m cells in one block: the n row pointers followed by
+// the cells, row after row. Release the whole matrix with std::free. The cells
+// are uninitialised. When the block cannot be allocated (or its size does not
+// fit in memory addresses), "Memory allocation error" is written to standard
+// output and the process ends with status 1.
+double** DoubleMatrixAlloc(int n, int m);
+int** IntMatrixAlloc(int n, int m);
+long** LongIntMatrixAlloc(int n, int m);
+
+// Position of key in the sorted vector v, or -1.
+int binarySearch(std::vector<int> v, int key);
+
+// Largest i with i * i <= n for n >= 2; 0 for n <= 1.
+int sqrt(int n);
+
+} // namespace util
+
+#endif

@@ -1,0 +1,95 @@
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testing_support {
+
+std::string binPath(const std::string& program) { return std::string(BIN_DIR) + "/" + program; }
+std::string examplePath(const std::string& name) { return std::string(EXAMPLES_DIR) + "/" + name; }
+std::string fixturePath(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string tempPath(const std::string& stem) {
+    static std::atomic<int> counter{0};
+    const char* dir = std::getenv("TMPDIR");
+    std::ostringstream path;
+    path << (dir ? dir : "/tmp") << "/" << stem << "." << getpid() << "." << counter++;
+    return path.str();
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+    const std::string outPath = tempPath("run-out");
+    const std::string errPath = tempPath("run-err");
+    std::vector<std::string> argvText;
+    argvText.push_back(binPath(program));
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvText)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return result;
+}
+
+std::string maskTimes(const std::string& text) {
+    static const std::regex best(R"((best \S+ depots \S+ time )\S+)");
+    static const std::regex final_(R"((Final solution: \S+ Depots: \S+ time: )\S+)");
+    static const std::regex acsTime(R"((ACS-TIME Solution: \S+ Depots: \S+ Time: )\S+)");
+    static const std::regex timeLine(R"((^|\n)time:\S+)");
+    std::string masked = std::regex_replace(text, best, "$1<t>");
+    masked = std::regex_replace(masked, final_, "$1<t>");
+    masked = std::regex_replace(masked, acsTime, "$1<t>");
+    masked = std::regex_replace(masked, timeLine, "$1time:<t>");
+    return masked;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        result.push_back(line);
+    return result;
+}
+
+} // namespace testing_support

@@ -1,0 +1,37 @@
+#ifndef TEST_SUPPORT_H
+#define TEST_SUPPORT_H
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// What a program run left behind.
+struct RunResult {
+    int status = -1;    // exit status (-1 when it did not exit normally)
+    std::string out;    // standard output
+    std::string err;    // standard error
+};
+
+// Runs bin/<program> with the arguments (no shell involved) and collects its output.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Path of a built program, an example instance or a test fixture.
+std::string binPath(const std::string& program);
+std::string examplePath(const std::string& name);
+std::string fixturePath(const std::string& name);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+// A fresh path in the temporary directory (the file is not created).
+std::string tempPath(const std::string& stem);
+
+// Replaces every CPU-time figure of the progress and summary lines ("best ... time T",
+// "Final solution: ... time: T", "time:T", "ACS-TIME Solution: ... Time: T") by "<t>".
+std::string maskTimes(const std::string& text);
+
+std::vector<std::string> lines(const std::string& text);
+
+} // namespace testing_support
+
+#endif
