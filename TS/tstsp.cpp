@@ -1,0 +1,68 @@
+// ts: repeated nearest-neighbour constructions, each improved by the tabu swap
+// search, until the time limit; then the last solution and the try summary.
+#include <iostream>
+#include <utility>
+
+#include "ControlTS.h"
+#include "Problem.h"
+#include "Random.h"
+#include "Solution.h"
+#include "Swap.h"
+#include "nearestNeighbor.h"
+
+namespace {
+
+// A seed that is a multiple of the modulus makes every draw 0; the run goes on.
+void warnIfDegenerate(const Random& rnd, int seed) {
+    if (rnd.isDegenerate())
+        std::cerr << "Warning: seed " << seed
+                  << " makes the random stream all zeros: every draw will be 0" << std::endl;
+}
+
+// The first iteration builds deterministically, every later one with random route openers.
+void construct(int iter, Random* rnd, Solution& solution) {
+    if (iter == 0)
+        nearestNeighbor(solution);
+    else
+        randomizedNearestNeighbor(rnd, solution);
+}
+
+bool isComplete(const Solution& solution) {
+    return solution.inserted == solution.getProblem()->numberOfCustomers;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Control_ts control(argc, argv);
+    Random* rnd = new Random(control.getSeed());
+    warnIfDegenerate(*rnd, control.getSeed());
+    Problem* problem = new Problem(control);
+    int iter = 0;
+
+    control.beginTry();
+    const int n = problem->numberOfCustomers;
+    Solution* currentSolution = new Solution(rnd, control, problem, n);
+    // Each construction is built here first, so that a construction that ends
+    // unfinished leaves the last complete solution in currentSolution.
+    Solution* construction = new Solution(rnd, control, problem, n);
+    while (control.timeLeft()) {
+        construct(iter, rnd, *construction);
+        if (isComplete(*construction)) {
+            std::swap(currentSolution, construction);
+            control.setCurrentCost(currentSolution->costSoFar, currentSolution->noDepots);
+            Swap(rnd, control, *currentSolution);
+            control.setCurrentCost(currentSolution->costSoFar, currentSolution->noDepots);
+        }
+        iter++;
+    }
+
+    currentSolution->printOn(control.getOutputStream());
+    control.endTry();
+
+    delete construction;
+    delete currentSolution;
+    delete problem;
+    delete rnd;
+    return control.finish();
+}
