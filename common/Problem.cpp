@@ -42,6 +42,8 @@ class InstanceReader {
     const std::string& fileName_;
 
     [[noreturn]] void failRead(const std::string& what) const {
+        if (in_.bad()) // the stream itself failed, e.g. the name is a directory
+            refuse("reading the file failed where " + what + " was expected");
         if (in_.eof())
             refuse("the file ends where " + what + " was expected");
         refuse("cannot read " + what + " (not a number in range)");
@@ -86,6 +88,12 @@ template <typename T> T** newMatrix(int rows, int cols, T init) {
     return matrix;
 }
 
+template <typename T> void deleteMatrix(T** matrix) {
+    if (matrix != nullptr)
+        delete[] matrix[0]; // the one block of cells that every row points into
+    delete[] matrix;
+}
+
 template <typename T> T* newArray(int size, T init) {
     T* array = new T[size];
     for (int k = 0; k < size; k++)
@@ -101,6 +109,21 @@ Problem::Problem(Control& control)
 Problem::Problem(std::istream& in, double serviceTime, const std::string& fileName) {
     service = serviceTime;
     read(in, fileName);
+}
+
+Problem::~Problem() {
+    delete[] capacity;
+    deleteMatrix(startTW);
+    deleteMatrix(endTW);
+    delete[] demand;
+    delete[] vehicle;
+    delete[] visits;
+    deleteMatrix(sameCustomer);
+    delete[] numberOfTW;
+    delete[] original;
+    deleteMatrix(dummy);
+    delete[] distDays;
+    deleteMatrix(distanceMatrix);
 }
 
 void Problem::read(std::istream& in, const std::string& fileName) {

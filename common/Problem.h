@@ -19,6 +19,9 @@ class Problem {
     // The same from any stream; fileName names the source in error messages.
     Problem(std::istream& in, double serviceTime, const std::string& fileName);
 
+    // Releases every array (the programs delete their instance at the end).
+    ~Problem();
+
     Problem(const Problem&) = delete;
     Problem& operator=(const Problem&) = delete;
 
