@@ -1,0 +1,118 @@
+#include "SolutionText.h"
+
+#include <regex>
+#include <sstream>
+
+#include "NumberText.h"
+
+namespace {
+
+const std::string HEADER_START = "#sequence of ";
+const std::string FINAL_START = "Final solution: ";
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        result.push_back(line);
+    }
+    return result;
+}
+
+std::string where(int lineNumber) {
+    return "line " + std::to_string(lineNumber) + ": ";
+}
+
+// Appends the node numbers of one line; fails on the first token that is not one.
+bool readNodes(const std::string& line, int lineNumber, std::vector<int>& nodes,
+               std::string& error) {
+    std::istringstream in(line);
+    std::string token;
+    while (in >> token) {
+        int node = 0;
+        if (!parseInt(token, node)) {
+            error = where(lineNumber) + "'" + token + "' is not a node number";
+            return false;
+        }
+        nodes.push_back(node);
+    }
+    return true;
+}
+
+} // namespace
+
+bool SolutionText::parse(const std::string& text, std::string& error) {
+    const std::vector<std::string> lines = splitLines(text);
+    int header = -1; // index of the last header line
+    for (std::size_t k = 0; k < lines.size(); k++) {
+        if (lines[k].compare(0, HEADER_START.size(), HEADER_START) == 0)
+            header = static_cast<int>(k);
+        if (lines[k].compare(0, FINAL_START.size(), FINAL_START) == 0)
+            readFinalLine(lines[k]);
+    }
+
+    if (header >= 0) {
+        hasHeader = true;
+        if (!readHeader(lines[header], header + 1, error))
+            return false;
+        const std::size_t next = static_cast<std::size_t>(header) + 1;
+        if (next >= lines.size() || lines[next].find_first_not_of(" \t") == std::string::npos) {
+            error = where(header + 2) + "no sequence after the \"#sequence of\" header";
+            return false;
+        }
+        if (lines[next].find('\t') != std::string::npos) {
+            error =
+                where(header + 2) +
+                "expected the one-line sequence after the header (tabulated forms are not read)";
+            return false;
+        }
+        if (!readNodes(lines[next], header + 2, nodes, error))
+            return false;
+    } else {
+        for (std::size_t k = 0; k < lines.size(); k++)
+            if (!readNodes(lines[k], static_cast<int>(k) + 1, nodes, error)) {
+                error += " (and the input has no \"#sequence of\" header)";
+                return false;
+            }
+        if (nodes.empty()) {
+            error = "the input holds no node numbers";
+            return false;
+        }
+    }
+
+    // The sequence starts at the depot; a bare sequence may leave it out.
+    if (nodes.front() != 0)
+        nodes.insert(nodes.begin(), 0);
+    return true;
+}
+
+bool SolutionText::readHeader(const std::string& line, int lineNumber, std::string& error) {
+    static const std::regex form(R"(#sequence of (\S+) customers and (\S+) depots:\s*)");
+    std::smatch match;
+    if (!std::regex_match(line, match, form) || !parseInt(match[1], headerNodes) ||
+        !parseInt(match[2], headerDepots)) {
+        error = where(lineNumber) +
+                "malformed header, expected \"#sequence of N customers and K depots:\"";
+        return false;
+    }
+    return true;
+}
+
+void SolutionText::readFinalLine(const std::string& line) {
+    // "Final solution: COST Depots: K time: T"
+    std::istringstream in(line.substr(FINAL_START.size()));
+    std::string cost, depotsLabel, depots;
+    int routes = 0;
+    double value = 0;
+    if (in >> cost >> depotsLabel >> depots && depotsLabel == "Depots:" &&
+        parseDouble(cost, value) && parseInt(depots, routes)) {
+        finalCost = cost;
+        finalDepots = routes;
+    } else {
+        finalCost.reset();
+        finalDepots.reset();
+    }
+}

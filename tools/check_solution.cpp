@@ -1,0 +1,81 @@
+// check_solution: recomputes a solution printed by one of the solvers (or given
+// as a bare sequence) against its instance, reports every broken rule, the cost
+// and the number of routes.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "CheckReport.h"
+#include "CheckerOptions.h"
+#include "Problem.h"
+#include "ReportedFigures.h"
+#include "SolutionChecker.h"
+#include "SolutionText.h"
+
+namespace {
+
+constexpr int BAD_INPUT = 2;
+
+int refuse(const std::string& why) {
+    std::cerr << "check_solution: " << why << std::endl;
+    return BAD_INPUT;
+}
+
+// The whole solution text, from a file or, for "-", from standard input.
+bool readInput(const std::string& path, std::string& text) {
+    std::ostringstream content;
+    if (path == "-") {
+        content << std::cin.rdbuf();
+        text = content.str();
+        return !std::cin.bad();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CheckerOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::cerr << "check_solution: " << error << std::endl
+                  << CheckerOptions::usage(argv[0]) << std::flush;
+        return BAD_INPUT;
+    }
+    if (options.help) {
+        std::cout << CheckerOptions::usage(argv[0]) << std::flush;
+        return 0;
+    }
+
+    std::string text;
+    if (!readInput(options.inputPath, text))
+        return refuse("cannot read the solution file '" + options.inputPath + "'");
+    SolutionText solution;
+    if (!solution.parse(text, error))
+        return refuse(error);
+    if (options.expectFinal) {
+        if (!solution.finalCost)
+            return refuse("--expect-final: the input has no \"Final solution:\" line");
+        if (!options.expectedCost)
+            options.expectedCost = solution.finalCost;
+        if (!options.expectedDepots)
+            options.expectedDepots = solution.finalDepots;
+    }
+
+    // The instance reader ends the process with status 2 on a bad file.
+    std::ifstream instanceFile(options.instancePath);
+    static Problem* problem = nullptr; // lives to the end of the process, like the programs'
+    problem = new Problem(instanceFile, options.service, options.instancePath);
+
+    SolutionChecker checker(*problem);
+    CheckResult result = checker.check(solution.nodes);
+    checkHeader(solution, problem->numberOfCustomers, result);
+    checkExpected(options.expectedCost, options.expectedDepots, result);
+    printReport(std::cout, result);
+    return result.violations.empty() ? 0 : 1;
+}
