@@ -69,12 +69,11 @@ int main(int argc, char** argv) {
 
     // The instance reader ends the process with status 2 on a bad file.
     std::ifstream instanceFile(options.instancePath);
-    static Problem* problem = nullptr; // lives to the end of the process, like the programs'
-    problem = new Problem(instanceFile, options.service, options.instancePath);
+    const Problem problem(instanceFile, options.service, options.instancePath);
 
-    SolutionChecker checker(*problem);
+    SolutionChecker checker(problem);
     CheckResult result = checker.check(solution.nodes);
-    checkHeader(solution, problem->numberOfCustomers, result);
+    checkHeader(solution, problem.numberOfCustomers, result);
     checkExpected(options.expectedCost, options.expectedDepots, result);
     printReport(std::cout, result);
     return result.violations.empty() ? 0 : 1;
