@@ -92,4 +92,15 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+RunResult runChecker(const std::string& instance, const std::string& service,
+                     const std::string& solution, const std::vector<std::string>& extra) {
+    const std::string path = tempPath("check-input");
+    writeFile(path, solution);
+    std::vector<std::string> args = {"-i", instance, "-ST", service, "-f", path};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult result = runProgram("check_solution", args);
+    std::remove(path.c_str());
+    return result;
+}
+
 } // namespace testing_support

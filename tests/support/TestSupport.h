@@ -32,6 +32,11 @@ std::string maskTimes(const std::string& text);
 
 std::vector<std::string> lines(const std::string& text);
 
+// Runs check_solution on the instance with the solution text (a program's output or a bare
+// sequence) written to a file; extra arguments such as "--expect-final" follow.
+RunResult runChecker(const std::string& instance, const std::string& service,
+                     const std::string& solution, const std::vector<std::string>& extra = {});
+
 } // namespace testing_support
 
 #endif

@@ -2,7 +2,6 @@
 // error, nothing on standard output, status 2.
 #include <gtest/gtest.h>
 
-#include "CheckerRun.h"
 
 using namespace testing_support;
 

@@ -4,7 +4,6 @@
 
 #include <regex>
 
-#include "CheckerRun.h"
 
 using namespace testing_support;
 

@@ -4,7 +4,6 @@
 // customer visited twice, at least one day apart).
 #include <gtest/gtest.h>
 
-#include "CheckerRun.h"
 
 using namespace testing_support;
 
