@@ -2,6 +2,7 @@
 // error, nothing on standard output, status 2.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 
 using namespace testing_support;
 

@@ -2,6 +2,8 @@
 // recomputed cost equal to the "Final solution:" figure.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <regex>
 
 

@@ -4,6 +4,7 @@
 // customer visited twice, at least one day apart).
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 
 using namespace testing_support;
 
