@@ -16,7 +16,7 @@ namespace {
 void warnIfDegenerate(const Random& rnd, int seed) {
     if (rnd.isDegenerate())
         std::cerr << "Warning: seed " << seed
-                  << " makes the random stream all zeros: every draw will be 0" << std::endl;
+                  << " is a multiple of 2147483647; every random draw will be 0" << std::endl;
 }
 
 // The first iteration builds deterministically, every later one with random route openers.

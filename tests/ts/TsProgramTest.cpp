@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "Random.h"
 #include "TestSupport.h"
+#include "TsFixtures.h"
+#include "nearestNeighbor.h"
 
 namespace {
 
@@ -169,7 +172,7 @@ TEST_P(TsDegenerateSeed, WarnsOnceAndRuns) {
         runProgram("ts", {"-i", examplePath("C101.txt"), "-ST", "10", "-t", "0.2", "-s", seed});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "Warning: seed " + seed +
-                           " makes the random stream all zeros: every draw will be 0\n");
+                           " is a multiple of 2147483647; every random draw will be 0\n");
     EXPECT_FALSE(bestLines(run.out).empty());
     EXPECT_NE(run.out.find("Final solution: "), std::string::npos);
 }
@@ -181,6 +184,24 @@ TEST(TsProgram, OrdinarySeedGivesNoWarning) {
         runProgram("ts", {"-i", examplePath("C101.txt"), "-ST", "10", "-t", "0.1", "-s", "5"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
+}
+
+// The premise of the next test: on this fixture, random route starts end
+// unfinished now and then, and complete otherwise.
+TEST(TsProgram, SpacingFixtureHasUnfinishedRandomStarts) {
+    ts_testing::Parameters p = ts_testing::makeParameters("ts/spacing.txt", {});
+    Problem& problem = ts_testing::fixtureProblem("ts/spacing.txt");
+    Random rnd(1);
+    Solution solution(&rnd, *p.control, &problem, problem.numberOfCustomers);
+    int complete = 0;
+    int unfinished = 0;
+    for (int k = 0; k < 30; k++) {
+        randomizedNearestNeighbor(&rnd, solution);
+        (solution.inserted == problem.numberOfCustomers ? complete : unfinished)++;
+    }
+    std::remove(p.outPath.c_str());
+    EXPECT_GT(complete, 0);
+    EXPECT_GT(unfinished, 0);
 }
 
 // Customer 1 needs two visits a day apart (nodes 1 and 3). A random route start
