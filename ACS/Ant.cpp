@@ -1,0 +1,75 @@
+// The pseudo-random proportional rule of the ant colony system: with
+// probability EXPL the best-weighted candidate, otherwise a roulette draw.
+#include "Ant.h"
+
+namespace {
+
+// The candidate slot of largest weight, the first among equal ones; a weight of
+// 0 or less is never taken. counter receives the number of candidates.
+int exploit(Ant& ant, const Ant::Scan& scan, const Ant::Weights& w, int& counter) {
+    double bestWeight = 0;
+    int chosen = -1;
+    counter = 0;
+    for (int s = 0; s < scan.count; s++) {
+        const int j = scan.node(s);
+        if (!ant.isCandidate(j, w.feasible))
+            continue;
+        counter++;
+        const double weight = ant.weigh(s, j, w);
+        if (weight > bestWeight) {
+            bestWeight = weight;
+            chosen = s;
+        }
+    }
+    return chosen;
+}
+
+// Two draws, q then r: exploration (r above EXPL) or exploitation; the slot
+// chosen, or -1. counter receives the number of candidates.
+int pseudoRandomProportional(Ant& ant, const Ant::Scan& scan, int source, Random* rnd,
+                             Control_acs& control, double** pheromoneMatrix, const double* eta,
+                             const double* theta, const bool* feasible, double& q, int& counter) {
+    q = rnd->next();
+    const double r = rnd->next();
+    ant.customer_served[source] = true;
+    const Ant::Weights w{source,
+                         control.getALPHA(),
+                         control.getBETA(),
+                         control.getNU(),
+                         pheromoneMatrix,
+                         eta,
+                         theta,
+                         feasible};
+    if (r > control.getEXPL()) {
+        const double total = ant.fillRoulette(scan, w, counter);
+        return ant.spinRoulette(scan, q, total, feasible);
+    }
+    return exploit(ant, scan, w, counter);
+}
+
+} // namespace
+
+int Ant::solutionStep(int /*step*/, int source, Random* rnd, Control_acs& control, Problem* problem,
+                      double** pheromoneMatrix, int* /*NN*/, int /*len*/, double* eta,
+                      double* theta, bool* feasible) {
+    const Scan scan{problem->numberOfCustomers, nullptr};
+    double q = 0;
+    int counter = 0;
+    int chosen = pseudoRandomProportional(*this, scan, source, rnd, control, pheromoneMatrix, eta,
+                                          theta, feasible, q, counter);
+    // Nothing chosen (no candidate, or every weight 0): a uniform choice.
+    if (chosen < 0)
+        chosen = uniformChoice(scan, q, counter, feasible);
+    return chosen < 0 ? -1 : scan.node(chosen);
+}
+
+int Ant::solutionStepNN(int /*step*/, int source, Random* rnd, Control_acs& control,
+                        Problem* /*problem*/, double** pheromoneMatrix, int* NN, int len,
+                        double* eta, double* theta, bool* feasible) {
+    const Scan scan{len, NN};
+    double q = 0;
+    int counter = 0;
+    const int chosen = pseudoRandomProportional(*this, scan, source, rnd, control, pheromoneMatrix,
+                                                eta, theta, feasible, q, counter);
+    return chosen < 0 ? -1 : scan.node(chosen);
+}

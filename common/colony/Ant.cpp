@@ -1,0 +1,72 @@
+#include "Ant.h"
+
+#include <cmath>
+
+Ant::Ant()
+    : fitness(2147483647.0), tauij(nullptr), etaij(nullptr), thetaij(nullptr), piij(nullptr),
+      roulette(nullptr), currentSolution(nullptr) {}
+
+Ant::Ant(Random* rnd, Control_acs& control, Problem* problem) {
+    const int n = problem->numberOfCustomers;
+    customer_served.assign(n, false);
+    tauij = new double[n]();
+    etaij = new double[n]();
+    thetaij = new double[n]();
+    piij = new double[n]();
+    roulette = new double[n]();
+    currentSolution = new Solution(rnd, control, problem, n);
+}
+
+Ant::~Ant() {
+    delete[] tauij;
+    delete[] etaij;
+    delete[] thetaij;
+    delete[] piij;
+    delete[] roulette;
+    delete currentSolution;
+}
+
+double Ant::weigh(int s, int j, const Weights& w) {
+    const double trail = w.pheromoneMatrix[w.source][j];
+    tauij[s] = w.alpha == 1.0 ? trail : std::pow(trail, w.alpha);
+    etaij[s] = std::pow(w.eta[j], w.beta);
+    thetaij[s] = std::pow(w.theta[j], w.nu);
+    return etaij[s] * tauij[s] * thetaij[s];
+}
+
+double Ant::fillRoulette(const Scan& scan, const Weights& w, int& counter) {
+    double total = 0;
+    counter = 0;
+    for (int s = 0; s < scan.count; s++) {
+        const int j = scan.node(s);
+        if (!isCandidate(j, w.feasible)) {
+            roulette[s] = 0;
+            continue;
+        }
+        counter++;
+        total += weigh(s, j, w);
+        roulette[s] = total;
+    }
+    return total;
+}
+
+int Ant::spinRoulette(const Scan& scan, double q, double total, const bool* feasible) const {
+    const double threshold = q * total;
+    for (int s = 0; s < scan.count; s++)
+        if (isCandidate(scan.node(s), feasible) && roulette[s] > threshold)
+            return s;
+    return -1;
+}
+
+int Ant::uniformChoice(const Scan& scan, double q, int counter, const bool* feasible) const {
+    const double threshold = q * counter;
+    int rank = 0;
+    for (int s = 0; s < scan.count; s++) {
+        if (!isCandidate(scan.node(s), feasible))
+            continue;
+        rank++;
+        if (rank > threshold)
+            return s;
+    }
+    return -1;
+}

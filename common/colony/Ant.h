@@ -1,0 +1,82 @@
+#ifndef ANT_H
+#define ANT_H
+
+#include <vector>
+
+#include "Control_acs.h"
+#include "Problem.h"
+#include "Random.h"
+#include "Solution.h"
+
+// One ant of the colony: the solution it builds, the nodes it has left in the
+// current construction, and the scratch arrays of its transition rule. The
+// record and the rule's building blocks are shared by acs and mmas; each
+// program defines its own rule (solutionStep and solutionStepNN) in its Ant.cpp.
+class Ant {
+  public:
+    // An empty ant that owns nothing; no program builds one this way.
+    Ant();
+    // An ant for the instance, with an empty solution of room for n nodes and n
+    // depot returns. Draws nothing.
+    Ant(Random* rnd, Control_acs& control, Problem* problem);
+    ~Ant();
+    Ant(const Ant&) = delete;
+    Ant& operator=(const Ant&) = delete;
+
+    // The next node from source over every node, or -1 when none can be chosen.
+    // Marks source as left.
+    int solutionStep(int step, int source, Random* rnd, Control_acs& control, Problem* problem,
+                     double** pheromoneMatrix, int* NN, int len, double* eta, double* theta,
+                     bool* feasible);
+    // The same over the len slots of source's candidate list NN.
+    int solutionStepNN(int step, int source, Random* rnd, Control_acs& control, Problem* problem,
+                       double** pheromoneMatrix, int* NN, int len, double* eta, double* theta,
+                       bool* feasible);
+
+    double fitness;            // set by the default constructor only; no rule reads it
+    double* tauij;             // per node or list slot: trail term of the last step's weight
+    double* etaij;             // per node or list slot: eta term of that weight
+    double* thetaij;           // per node or list slot: theta term of that weight
+    double* piij;              // zeroed at construction; unused afterwards
+    double* roulette;          // per node or list slot: running sum of the weights
+    Solution* currentSolution; // the solution the ant builds (owned)
+    std::vector<bool> customer_served; // per node: left by the ant in this construction
+
+    // Building blocks of the programs' rules.
+
+    // What one step of a rule scans: count slots, slot s holding node nodes[s],
+    // or node s itself when nodes is null.
+    struct Scan {
+        int count;        // slots scanned
+        const int* nodes; // node of each slot (a candidate list), or null for node = slot
+        int node(int s) const { return nodes ? nodes[s] : s; }
+    };
+    // The inputs of one step's weights.
+    struct Weights {
+        int source;               // the node the ant stands at
+        double alpha, beta, nu;   // exponents of trail, eta and theta
+        double** pheromoneMatrix; // trail per arc [from][to]; row source is read
+        const double* eta;        // per node: time-distance heuristic of this step
+        const double* theta;      // per node: time-window heuristic of this step
+        const bool* feasible;     // per node: outcome of its latest feasibility test
+    };
+
+    bool isCandidate(int j, const bool* feasible) const {
+        return !customer_served[j] && feasible[j];
+    }
+    // Stores the trail, eta and theta terms of node j in slot s and returns its
+    // weight: eta term times trail term, times theta term.
+    double weigh(int s, int j, const Weights& w);
+    // Fills roulette over the scan with the running sum of the candidates'
+    // weights, 0 in the other slots. Returns the total; counter receives the
+    // number of candidates.
+    double fillRoulette(const Scan& scan, const Weights& w, int& counter);
+    // The first candidate slot whose running sum is above q * total, or -1. Only
+    // candidates are chosen, whatever the sign of the total.
+    int spinRoulette(const Scan& scan, double q, double total, const bool* feasible) const;
+    // The candidate slot whose rank (1, 2, ... in scan order) is the first above
+    // q * counter, or -1 when there is none.
+    int uniformChoice(const Scan& scan, double q, int counter, const bool* feasible) const;
+};
+
+#endif

@@ -1,0 +1,138 @@
+#include "Construction.h"
+
+#include <cmath>
+
+#include "colonyState.h"
+
+Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, int len,
+                           ArcHook onArc)
+    : rnd_(rnd), control_(control), problem_(problem), len_(len), onArc_(onArc),
+      tw_(problem->numberOfCustomers, -1) {}
+
+void Construction::reset(Ant& ant) {
+    const int n = problem_->numberOfCustomers;
+    sol_ = ant.currentSolution;
+    Solution& sol = *sol_;
+    sol.costSoFar = 0.0;
+    sol.noDepots = 0;
+    for (int j = 0; j < n; j++) {
+        ant.customer_served[j] = false;
+        sol.feasible[j] = true;
+        eta[j] = 0.0;
+        theta[j] = 0.0;
+    }
+    source_ = 0;
+    step_ = 1;
+    sol.inserted = 1;
+    sol[0] = 0;
+    sol.vehicleUsed[0] = 0;
+    sol.twUsed[0] = 0;
+}
+
+void Construction::constructSolution(Ant& ant, int depotsUsed) {
+    const int n = problem_->numberOfCustomers;
+    reset(ant);
+    while (sol_->inserted < n) {
+        const int destination = chooseNext(ant);
+        if (destination > 0)
+            placeCustomer(destination);
+        else if (sol_->noDepots >= depotsUsed)
+            break;
+        else
+            placeDepotReturn();
+    }
+    closeLastRoute();
+}
+
+void Construction::placeCustomer(int destination) {
+    const int w = tw_[destination];
+    Solution& sol = *sol_;
+    sol[step_] = destination;
+    sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
+    takeArc(source_, destination);
+    source_ = destination;
+    step_++;
+    sol.inserted++;
+}
+
+void Construction::placeDepotReturn() {
+    Solution& sol = *sol_;
+    sol[step_] = 0;
+    sol.ComputeCostSoFar(step_, 0.0, 0);
+    takeArc(source_, 0);
+    source_ = 0;
+    step_++;
+    sol.noDepots++;
+}
+
+void Construction::closeLastRoute() {
+    // Travel back and the service at the last node, as every other route of the
+    // sequence is costed.
+    const int u = (*sol_)[step_ - 1];
+    takeArc(u, 0);
+    sol_->costSoFar += problem_->distanceMatrix[u][0] + problem_->service;
+}
+
+int Construction::chooseNext(Ant& ant) {
+    const int n = problem_->numberOfCustomers;
+    Solution& sol = *sol_;
+    if (len_ < n) {
+        for (int s = 0; s < len_; s++)
+            evaluateCandidate(nn[source_][s]);
+        const int listed =
+            ant.solutionStepNN(step_, source_, rnd_, control_, problem_, pheromoneMatrix,
+                               nn[source_], len_, eta, theta, sol.feasible);
+        if (listed >= 0)
+            return listed;
+    }
+    for (int c = 1; c < n; c++)
+        evaluateCandidate(c);
+    return ant.solutionStep(step_, source_, rnd_, control_, problem_, pheromoneMatrix, nn[source_],
+                            len_, eta, theta, sol.feasible);
+}
+
+void Construction::takeArc(int from, int to) {
+    if (onArc_)
+        onArc_(control_, from, to);
+}
+
+void Construction::evaluateCandidate(int c) {
+    const Problem& P = *problem_;
+    Solution& sol = *sol_;
+    sol.feasible[c] = false;
+    tw_[c] = -1;
+    tw_[c] = sol.checkFeasibility(c, step_);
+    if (!sol.feasible[c])
+        return;
+
+    const int w = tw_[c];
+    const double T = source_ != 0 ? sol.startService[step_ - 1] : 0;
+    const double D = P.distanceMatrix[source_][c];
+    const double B = P.startTW[c][w];
+    const double E = P.endTW[c][w];
+    // Time to the start of service: the travel, or the travel and the wait.
+    const double delta = T + D > B ? D : B - T;
+    const double x = delta * ((E - T) - std::pow(static_cast<double>(IN[c]), 3));
+    eta[c] = x > 1 ? 1 / x : 1.0;
+
+    // The window time the node still has after the chosen window.
+    int k = w + 1;
+    double lmax = 0.0;
+    double prov = 0.0;
+    for (int t = w + 1; t < P.maxTW; t++) {
+        if (P.endTW[c][t] > 0) {
+            lmax = P.endTW[c][t];
+            prov += P.endTW[c][t] - P.startTW[c][t];
+            k++;
+        }
+    }
+    const double y = prov * (lmax - T - D) - std::pow(static_cast<double>(k), 3);
+    theta[c] = y > 1 ? 1 / y : 1.0;
+}
+
+void recordLeftOut(Ant& ant) {
+    const int n = static_cast<int>(ant.customer_served.size());
+    for (int c = 0; c < n; c++)
+        if (!ant.customer_served[c])
+            IN[c]++;
+}

@@ -1,0 +1,85 @@
+#include "colonyLoop.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "RandomSwap.h"
+#include "Swap.h"
+#include "colonyState.h"
+#include "nearestNeighbor.h"
+
+void warnOfZeroStream(const Random& rnd, int seed) {
+    if (rnd.isDegenerate())
+        std::cerr << "Warning: seed " << seed
+                  << " is a multiple of 2147483647; every random draw will be 0" << std::endl;
+}
+
+int candidateListLength(int n, int NN) {
+    return static_cast<int>(std::ceil(static_cast<double>(n) / NN));
+}
+
+int colonySize(Control_acs& control, int n) {
+    return control.getCOLONYSIZE() > 0 ? control.getCOLONYSIZE() : n;
+}
+
+bool startReferenceSolutions(Random* rnd, Control_acs& control, Problem* problem) {
+    const int n = problem->numberOfCustomers;
+    delete bestglobalSolution;
+    delete bestCurrentSolution;
+    bestglobalSolution = new Solution(rnd, control, problem, n);
+    bestCurrentSolution = new Solution(rnd, control, problem, n);
+    nearestNeighbor(*bestglobalSolution);
+    if (!(bestglobalSolution->costSoFar > 0)) {
+        std::cerr << "Error: the nearest-neighbour solution of '" << control.getInputFileName()
+                  << "' costs " << bestglobalSolution->costSoFar
+                  << "; the colony needs a positive cost for its initial trail" << std::endl;
+        return false;
+    }
+    control.setCurrentCost(bestglobalSolution->costSoFar, bestglobalSolution->noDepots);
+    return true;
+}
+
+bool stagnated(Control& control, double start, double time) {
+    return control.getTime() - start >= 5 * time && control.getTime() - start > 2.0;
+}
+
+int constructUntilComplete(Construction& construction, int depotsUsed, int n) {
+    for (int i = 0; i < ants; i++) {
+        Ant& ant = *colony[i];
+        construction.constructSolution(ant, depotsUsed);
+        if (ant.currentSolution->inserted == n)
+            return i;
+        recordLeftOut(ant);
+    }
+    return -1;
+}
+
+void constructAll(Construction& construction, int depotsUsed) {
+    for (int i = 0; i < ants; i++)
+        construction.constructSolution(*colony[i], depotsUsed);
+}
+
+Solution& improveIterationBest(int r, Random* rnd, Control& control) {
+    Solution& sol = *colony[find_iteration_best_vei()]->currentSolution;
+    if (r == 1)
+        RandomSwap(rnd, control, sol);
+    else
+        Swap(rnd, control, sol);
+    return sol;
+}
+
+void updateCurrentBest(const Solution& sol) {
+    Solution& current = *bestCurrentSolution;
+    if (sol.inserted > current.inserted ||
+        (sol.inserted == current.inserted && sol.costSoFar < current.costSoFar)) {
+        current.copySolution(sol);
+        current.inserted = sol.inserted;
+    }
+}
+
+void writeRouteReductionResult(Control& control) {
+    const double t = control.getTime();
+    control.getOutputStream() << "ACS-TIME Solution: " << bestglobalSolution->costSoFar
+                              << " Depots: " << bestglobalSolution->noDepots + 1 << " Time: " << t
+                              << std::endl;
+}

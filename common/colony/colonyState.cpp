@@ -1,0 +1,168 @@
+#include "colonyState.h"
+
+#include <cstddef>
+#include <iostream>
+
+std::vector<Ant*> colony;
+Solution* bestglobalSolution = nullptr;
+Solution* bestCurrentSolution = nullptr;
+double** pheromoneMatrix = nullptr;
+double** pheromoneMatrix_BU = nullptr;
+double* eta = nullptr;
+double* theta = nullptr;
+int ants = 0;
+long long* IN = nullptr;
+int** nn = nullptr;
+double lambda = 0.05;
+
+namespace {
+
+// rows x columns cells in one block behind an array of row pointers.
+template <typename T> T** newMatrix(int rows, int columns) {
+    T** matrix = new T*[rows];
+    T* cells = new T[static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)]();
+    for (int i = 0; i < rows; i++)
+        matrix[i] = cells + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
+    return matrix;
+}
+
+template <typename T> void deleteMatrix(T**& matrix) {
+    if (matrix) {
+        delete[] matrix[0];
+        delete[] matrix;
+    }
+    matrix = nullptr;
+}
+
+template <typename T> void deleteArray(T*& array) {
+    delete[] array;
+    array = nullptr;
+}
+
+} // namespace
+
+void find_nn(Problem* problem, int len) {
+    const int n = problem->numberOfCustomers;
+    double** d = problem->distanceMatrix;
+    deleteMatrix(nn);
+    nn = newMatrix<int>(n, len);
+    std::vector<bool> taken(n);
+    for (int i = 0; i < n; i++) {
+        taken.assign(n, false);
+        for (int s = 0; s < len; s++) {
+            nn[i][s] = 0;
+            double bound = 100000;
+            for (int z = 0; z < n; z++) {
+                if (d[i][z] < bound && z != i && z != 0 && !taken[z]) {
+                    taken[nn[i][s]] = false;
+                    nn[i][s] = z;
+                    taken[z] = true;
+                    bound = d[i][z];
+                }
+            }
+        }
+    }
+}
+
+double node_branching(Problem* problem) {
+    const int n = problem->numberOfCustomers;
+    long long branches = 0;
+    for (int i = 0; i < n; i++) {
+        const double* row = pheromoneMatrix[i];
+        double min = row[0];
+        double max = row[0];
+        for (int j = 0; j < n; j++) {
+            if (j == i)
+                continue;
+            if (row[j] > max)
+                max = row[j];
+            else if (row[j] < min)
+                min = row[j];
+        }
+        const double cutoff = min + lambda * (max - min);
+        for (int j = 0; j < n; j++)
+            if (j != i && row[j] >= cutoff)
+                branches++;
+    }
+    return static_cast<double>(branches) / n;
+}
+
+int find_iteration_best_vei() {
+    int best = 0;
+    int bestInserted = 0;
+    double bestCost = 10 * bestglobalSolution->costSoFar;
+    for (int k = 0; k < ants; k++) {
+        const Solution& sol = *colony[k]->currentSolution;
+        if (sol.inserted > bestInserted) {
+            best = k;
+            bestInserted = sol.inserted;
+            bestCost = sol.costSoFar;
+        } else if (sol.inserted == bestInserted && sol.costSoFar < bestCost) {
+            best = k;
+            bestCost = sol.costSoFar;
+        }
+    }
+    return best;
+}
+
+int find_iteration_best() {
+    int best = 0;
+    double bestCost = 10 * bestglobalSolution->costSoFar;
+    for (int k = 0; k < ants; k++) {
+        const double cost = colony[k]->currentSolution->costSoFar;
+        if (cost < bestCost) {
+            best = k;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+void print_pheromoneMatrix(Problem* problem) {
+    const int n = problem->numberOfCustomers;
+    std::cout << "PHEROMONE MATRIX" << std::endl;
+    for (int i = 0; i < n; i++) {
+        std::cout << "Customer " << i << ":";
+        for (int j = 0; j < n; j++)
+            std::cout << pheromoneMatrix[j][i] << " ";
+        std::cout << std::endl;
+    }
+    std::cout << std::endl;
+}
+
+void createNodeArrays(int n) {
+    deleteArray(IN);
+    deleteArray(eta);
+    deleteArray(theta);
+    IN = new long long[n]();
+    eta = new double[n]();
+    theta = new double[n]();
+}
+
+void createTrailMatrices(int n) {
+    if (!pheromoneMatrix)
+        pheromoneMatrix = newMatrix<double>(n, n);
+    if (!pheromoneMatrix_BU)
+        pheromoneMatrix_BU = newMatrix<double>(n, n);
+}
+
+void createColony(int count, Random* rnd, Control_acs& control, Problem* problem) {
+    while (static_cast<int>(colony.size()) < count)
+        colony.push_back(new Ant(rnd, control, problem));
+}
+
+void releaseColonyState() {
+    for (Ant* ant : colony)
+        delete ant;
+    colony.clear();
+    delete bestglobalSolution;
+    bestglobalSolution = nullptr;
+    delete bestCurrentSolution;
+    bestCurrentSolution = nullptr;
+    deleteMatrix(pheromoneMatrix);
+    deleteMatrix(pheromoneMatrix_BU);
+    deleteMatrix(nn);
+    deleteArray(IN);
+    deleteArray(eta);
+    deleteArray(theta);
+}
