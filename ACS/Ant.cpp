@@ -24,26 +24,18 @@ int exploit(Ant& ant, const Ant::Scan& scan, const Ant::Weights& w, int& counter
     return chosen;
 }
 
-// Two draws, q then r: exploration (r above EXPL) or exploitation; the slot
-// chosen, or -1. counter receives the number of candidates.
-int pseudoRandomProportional(Ant& ant, const Ant::Scan& scan, int source, Random* rnd,
-                             Control_acs& control, double** pheromoneMatrix, const double* eta,
-                             const double* theta, const bool* feasible, double& q, int& counter) {
+// Two draws, q then r; marks source as left; explores when r is above EXPL and
+// exploits otherwise. The slot chosen, or -1; counter receives the number of
+// candidates.
+int chooseSlot(Ant& ant, const Ant::Scan& scan, int source, Random* rnd, Control_acs& control,
+               double** pheromoneMatrix, const double* eta, const double* theta,
+               const bool* feasible, double& q, int& counter) {
     q = rnd->next();
     const double r = rnd->next();
     ant.customer_served[source] = true;
-    const Ant::Weights w{source,
-                         control.getALPHA(),
-                         control.getBETA(),
-                         control.getNU(),
-                         pheromoneMatrix,
-                         eta,
-                         theta,
-                         feasible};
-    if (r > control.getEXPL()) {
-        const double total = ant.fillRoulette(scan, w, counter);
-        return ant.spinRoulette(scan, q, total, feasible);
-    }
+    const Ant::Weights w = Ant::weights(source, control, pheromoneMatrix, eta, theta, feasible);
+    if (r > control.getEXPL())
+        return ant.rouletteChoice(scan, w, q, counter);
     return exploit(ant, scan, w, counter);
 }
 
@@ -55,12 +47,9 @@ int Ant::solutionStep(int /*step*/, int source, Random* rnd, Control_acs& contro
     const Scan scan{problem->numberOfCustomers, nullptr};
     double q = 0;
     int counter = 0;
-    int chosen = pseudoRandomProportional(*this, scan, source, rnd, control, pheromoneMatrix, eta,
-                                          theta, feasible, q, counter);
-    // Nothing chosen (no candidate, or every weight 0): a uniform choice.
-    if (chosen < 0)
-        chosen = uniformChoice(scan, q, counter, feasible);
-    return chosen < 0 ? -1 : scan.node(chosen);
+    const int slot = chooseSlot(*this, scan, source, rnd, control, pheromoneMatrix, eta, theta,
+                                feasible, q, counter);
+    return nodeOrUniform(scan, slot, q, counter, feasible);
 }
 
 int Ant::solutionStepNN(int /*step*/, int source, Random* rnd, Control_acs& control,
@@ -69,7 +58,6 @@ int Ant::solutionStepNN(int /*step*/, int source, Random* rnd, Control_acs& cont
     const Scan scan{len, NN};
     double q = 0;
     int counter = 0;
-    const int chosen = pseudoRandomProportional(*this, scan, source, rnd, control, pheromoneMatrix,
-                                                eta, theta, feasible, q, counter);
-    return chosen < 0 ? -1 : scan.node(chosen);
+    return nodeOf(scan, chooseSlot(*this, scan, source, rnd, control, pheromoneMatrix, eta, theta,
+                                   feasible, q, counter));
 }

@@ -34,7 +34,7 @@ double Ant::weigh(int s, int j, const Weights& w) {
     return etaij[s] * tauij[s] * thetaij[s];
 }
 
-double Ant::fillRoulette(const Scan& scan, const Weights& w, int& counter) {
+int Ant::rouletteChoice(const Scan& scan, const Weights& w, double q, int& counter) {
     double total = 0;
     counter = 0;
     for (int s = 0; s < scan.count; s++) {
@@ -47,13 +47,9 @@ double Ant::fillRoulette(const Scan& scan, const Weights& w, int& counter) {
         total += weigh(s, j, w);
         roulette[s] = total;
     }
-    return total;
-}
-
-int Ant::spinRoulette(const Scan& scan, double q, double total, const bool* feasible) const {
     const double threshold = q * total;
     for (int s = 0; s < scan.count; s++)
-        if (isCandidate(scan.node(s), feasible) && roulette[s] > threshold)
+        if (isCandidate(scan.node(s), w.feasible) && roulette[s] > threshold)
             return s;
     return -1;
 }

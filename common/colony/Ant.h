@@ -61,22 +61,41 @@ class Ant {
         const bool* feasible;     // per node: outcome of its latest feasibility test
     };
 
+    // The inputs of a step's weights from source, with the exponents of the control.
+    static Weights weights(int source, Control_acs& control, double** pheromoneMatrix,
+                           const double* eta, const double* theta, const bool* feasible) {
+        return Weights{source,
+                       control.getALPHA(),
+                       control.getBETA(),
+                       control.getNU(),
+                       pheromoneMatrix,
+                       eta,
+                       theta,
+                       feasible};
+    }
     bool isCandidate(int j, const bool* feasible) const {
         return !customer_served[j] && feasible[j];
     }
     // Stores the trail, eta and theta terms of node j in slot s and returns its
     // weight: eta term times trail term, times theta term.
     double weigh(int s, int j, const Weights& w);
-    // Fills roulette over the scan with the running sum of the candidates'
-    // weights, 0 in the other slots. Returns the total; counter receives the
-    // number of candidates.
-    double fillRoulette(const Scan& scan, const Weights& w, int& counter);
-    // The first candidate slot whose running sum is above q * total, or -1. Only
-    // candidates are chosen, whatever the sign of the total.
-    int spinRoulette(const Scan& scan, double q, double total, const bool* feasible) const;
+    // The roulette draw with q: fills roulette over the scan with the running sum
+    // of the candidates' weights (0 in the other slots) and returns the first
+    // candidate slot whose sum is above q * total, or -1. Only candidates are
+    // chosen, whatever the sign of the total. counter receives the number of
+    // candidates.
+    int rouletteChoice(const Scan& scan, const Weights& w, double q, int& counter);
     // The candidate slot whose rank (1, 2, ... in scan order) is the first above
     // q * counter, or -1 when there is none.
     int uniformChoice(const Scan& scan, double q, int counter, const bool* feasible) const;
+    // The node of the chosen slot, or -1 when the slot is -1.
+    static int nodeOf(const Scan& scan, int slot) { return slot < 0 ? -1 : scan.node(slot); }
+    // The node of the chosen slot; when none was chosen (no candidate, or every
+    // weight 0), the node of the uniform choice with q, or -1.
+    int nodeOrUniform(const Scan& scan, int slot, double q, int counter,
+                      const bool* feasible) const {
+        return nodeOf(scan, slot >= 0 ? slot : uniformChoice(scan, q, counter, feasible));
+    }
 };
 
 #endif

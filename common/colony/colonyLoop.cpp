@@ -7,6 +7,7 @@
 #include "Swap.h"
 #include "colonyState.h"
 #include "nearestNeighbor.h"
+#include "trails.h"
 
 void warnOfZeroStream(const Random& rnd, int seed) {
     if (rnd.isDegenerate())
@@ -41,6 +42,38 @@ bool startReferenceSolutions(Random* rnd, Control_acs& control, Problem* problem
 
 bool stagnated(Control& control, double start, double time) {
     return control.getTime() - start >= 5 * time && control.getTime() - start > 2.0;
+}
+
+RouteReduction startRouteReduction(ColonySearch& s, double firstTime) {
+    RouteReduction phase{s.control.getTime(), false, firstTime};
+    s.depotsUsed = bestglobalSolution->noDepots - 2;
+    for (int j = 0; j < s.n; j++)
+        IN[j] = 0;
+    return phase;
+}
+
+bool continueAfterStagnation(ColonySearch& s, RouteReduction& phase, double currentCost) {
+    if (!stagnated(s.control, phase.start, phase.time))
+        return true;
+    const int nd = bestglobalSolution->noDepots;
+    if (s.depotsUsed != nd - 2) {
+        s.depotsUsed++;
+        return false;
+    }
+    phase.last = true;
+    bestCurrentSolution->noDepots = 0;
+    bestCurrentSolution->costSoFar = currentCost;
+    phase.start = s.control.getTime();
+    s.depotsUsed = nd - 1;
+    restoreTrails(s.n);
+    return true;
+}
+
+bool lastLevel(ColonySearch& s, const RouteReduction& phase) {
+    if (phase.last || s.depotsUsed + 1 <= s.problem->minVehicle)
+        return true;
+    s.depotsUsed -= 2;
+    return false;
 }
 
 int constructUntilComplete(Construction& construction, int depotsUsed, int n) {
@@ -82,4 +115,41 @@ void writeRouteReductionResult(Control& control) {
     control.getOutputStream() << "ACS-TIME Solution: " << bestglobalSolution->costSoFar
                               << " Depots: " << bestglobalSolution->noDepots + 1 << " Time: " << t
                               << std::endl;
+}
+
+bool startTry(ColonySearch& s) {
+    s.control.beginTry();
+    s.r = s.control.getRandom();
+    ants = colonySize(s.control, s.n);
+    lambda = 0.05;
+    createTrailMatrices(s.n);
+    if (!startReferenceSolutions(s.rnd, s.control, s.problem))
+        return false;
+    createColony(ants, s.rnd, s.control, s.problem);
+    return true;
+}
+
+void lowerCost(ColonySearch& s, CostPhaseStep newBest, CostPhaseStep endOfIteration) {
+    Control_acs& control = s.control;
+    Solution& best = *bestglobalSolution;
+    restoreTrails(s.n);
+    writeRouteReductionResult(control);
+    while (control.timeLeft()) {
+        control.incrementIterations();
+        constructAll(s.construction, s.depotsUsed);
+        const Solution& sol = improveIterationBest(s.r, s.rnd, control);
+        if (sol.inserted == s.n) {
+            const bool fewerRoutes = sol.noDepots < best.noDepots;
+            if (fewerRoutes || sol.costSoFar < best.costSoFar) {
+                best.copySolution(sol);
+                if (fewerRoutes)
+                    s.depotsUsed = best.noDepots;
+                if (newBest)
+                    newBest(s);
+                control.setCurrentCost(sol.costSoFar, sol.noDepots);
+            }
+        }
+        endOfIteration(s);
+        checkBranching(control, s.problem);
+    }
 }

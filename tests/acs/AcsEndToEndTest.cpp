@@ -7,8 +7,10 @@
 #include <fstream>
 #include <regex>
 
+#include "ColonyOutput.h"
 #include "TestSupport.h"
 
+using namespace colony_test;
 using namespace testing_support;
 
 namespace {
@@ -21,26 +23,7 @@ const std::string R101 = examplePath("R101.txt");
 
 RunResult acs(const std::string& instance, const std::string& service,
               const std::vector<std::string>& options) {
-    std::vector<std::string> args{"-i", instance, "-ST", service};
-    args.insert(args.end(), options.begin(), options.end());
-    return runProgram("acs", args);
-}
-
-// The lines of the text that start with prefix.
-std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines(text))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            found.push_back(line);
-    return found;
-}
-
-// From "AS Specific Parameters:" to the blank line that ends the block.
-std::string colonyBlock(const std::string& out) {
-    const std::size_t from = out.find("\nAS Specific Parameters:\n");
-    const std::size_t to = out.find("\n\n", from + 1);
-    return from == std::string::npos || to == std::string::npos ? std::string()
-                                                                : out.substr(from + 1, to - from);
+    return runColony("acs", instance, service, options);
 }
 
 const char* const DEFAULT_BLOCK = "AS Specific Parameters:\n"
@@ -78,17 +61,8 @@ TEST(AcsBlocks, EchoTheColonyOptions) {
         {{"-colonysize", "0"}, std::regex_replace(DEFAULT_BLOCK, std::regex("size 7"), "size n")},
         {{"-colonysize", "-4"}, std::regex_replace(DEFAULT_BLOCK, std::regex("size 7"), "size n")},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> options{"-t", "0", "-s", "1"};
-        options.insert(options.end(), c.options.begin(), c.options.end());
-        const RunResult run = acs(TRAPS, "10", options);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(colonyBlock(run.out), c.block);
-        // Right after the common block, right before the first try.
-        EXPECT_NE(
-            run.out.find("Use of Random Swap Local Search\t0\n\n\n" + c.block + "\nbegin try 1\n"),
-            std::string::npos);
-    }
+    for (const auto& c : cases)
+        expectColonyBlock("acs", TRAPS, c.options, c.block);
 }
 
 TEST(AcsBlocks, ListLengthDivisorMustBePositive) {
@@ -170,50 +144,27 @@ TEST(AcsRun, AnInstanceWithoutCostIsRefused) {
 
 // The "best " lines of two runs with one seed agree up to the shorter run.
 TEST(AcsRun, BestLinesRepeatForASeed) {
-    struct {
-        const std::string& instance;
-        const char* service;
-        std::vector<std::string> options;
-    } const cases[] = {
-        {TRAPS, "10", {"-t", "0.5", "-s", "3"}},
-        {TRAPS, "10", {"-t", "0.5", "-s", "5", "-r", "1", "-NN", "3"}},
-    };
-    for (const auto& c : cases) {
-        const RunResult first = acs(c.instance, c.service, c.options);
-        const RunResult second = acs(c.instance, c.service, c.options);
-        const auto a = linesStarting(maskTimes(first.out), "best ");
-        const auto b = linesStarting(maskTimes(second.out), "best ");
-        const std::size_t common = std::min(a.size(), b.size());
-        ASSERT_GT(common, 0u);
-        EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + common),
-                  std::vector<std::string>(b.begin(), b.begin() + common));
-    }
+    expectRepeatableBestLines("acs",
+                              {
+                                  {TRAPS, "10", {"-t", "0.5", "-s", "3"}},
+                                  {TRAPS, "10", {"-t", "0.5", "-s", "5", "-r", "1", "-NN", "3"}},
+                              });
 }
 
 // Every final solution is feasible and costs what the summary says.
 TEST(AcsRun, FinalSolutionsPassTheChecker) {
     if (!std::ifstream(binPath("check_solution")))
         GTEST_SKIP() << "check_solution is not built";
-    struct {
-        const std::string instance;
-        const char* service;
-        std::vector<std::string> options;
-    } const cases[] = {
-        {TRAPS, "10", {"-t", "0.3", "-s", "4"}},
-        {TRAPS, "10", {"-t", "0.3", "-s", "4", "-n", "2", "-r", "1"}},
-        {TRAPS, "10", {"-t", "0.3", "-s", "4", "-NN", "2", "-colonysize", "0"}},
-        {R101, "10", {"-t", "0.5", "-s", "4"}},
-        {R101, "10", {"-t", "0.5", "-s", "4", "-r", "1", "-NN", "4"}},
-        {examplePath("C101.txt"), "90", {"-t", "0.5", "-s", "4"}},
-        {examplePath("multi-visit.txt"), "10", {"-t", "0.5", "-s", "4"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.instance + " " + c.options.back());
-        const RunResult run = acs(c.instance, c.service, c.options);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const RunResult check = runChecker(c.instance, c.service, run.out, {"--expect-final"});
-        EXPECT_EQ(check.status, 0) << check.out << check.err;
-    }
+    expectCheckedFinalSolutions(
+        "acs", {
+                   {TRAPS, "10", {"-t", "0.3", "-s", "4"}},
+                   {TRAPS, "10", {"-t", "0.3", "-s", "4", "-n", "2", "-r", "1"}},
+                   {TRAPS, "10", {"-t", "0.3", "-s", "4", "-NN", "2", "-colonysize", "0"}},
+                   {R101, "10", {"-t", "0.5", "-s", "4"}},
+                   {R101, "10", {"-t", "0.5", "-s", "4", "-r", "1", "-NN", "4"}},
+                   {examplePath("C101.txt"), "90", {"-t", "0.5", "-s", "4"}},
+                   {examplePath("multi-visit.txt"), "10", {"-t", "0.5", "-s", "4"}},
+               });
 }
 
 TEST(AcsDeliverables, ParameterObjectBesideThePrograms) {

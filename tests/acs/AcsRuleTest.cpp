@@ -14,25 +14,11 @@ using namespace colony_test;
 
 namespace {
 
-constexpr int N = 5; // depot and four customers
-
 // Seeds and their first two draws (q, r).
 constexpr int Q09_R89 = 11532;  // q 0.090, r 0.894
 constexpr int Q89_R11 = 113740; // q 0.890, r 0.108
 constexpr int Q45_R95 = 57504;  // q 0.450, r 0.949
 constexpr int Q70_R92 = 89449;  // q 0.700, r 0.924
-
-struct RuleCase {
-    const char* name;
-    std::vector<std::string> options; // of the parameter object
-    int seed;
-    std::vector<double> eta;    // per node
-    std::vector<double> trail;  // row of the source, node 0
-    std::vector<bool> feasible; // per node
-    std::vector<bool> served;   // per node, before the call
-    std::vector<int> list;      // candidate list; empty: the full rule
-    int expected;               // node chosen, or -1
-};
 
 const std::vector<double> ONES{1, 1, 1, 1, 1};
 const std::vector<double> ZEROS{0, 0, 0, 0, 0};
@@ -77,53 +63,11 @@ const RuleCase CASES[] = {
 };
 // clang-format on
 
-class AcsRule : public ColonyTest {
-  protected:
-    void SetUp() override {
-        problem = makeProblem(uniformInstance(N, 10), 0);
-        createTrailMatrices(N);
-        createNodeArrays(N);
-    }
-    // Sets eta, theta and the trail row of source for every node.
-    void setWeights(int source, const std::vector<double>& etas, double thetas,
-                    const std::vector<double>& trail) {
-        for (int j = 0; j < N; j++) {
-            eta[j] = etas[j];
-            theta[j] = thetas;
-            pheromoneMatrix[source][j] = trail[j];
-        }
-    }
-    // One call of the full rule (empty list) or of the list rule from source.
-    int step(Ant& ant, Control_acs& control, Random& rnd, int source, std::vector<int> list,
-             bool* feasible) {
-        if (list.empty())
-            return ant.solutionStep(1, source, &rnd, control, problem.get(), pheromoneMatrix,
-                                    nullptr, N, eta, theta, feasible);
-        return ant.solutionStepNN(1, source, &rnd, control, problem.get(), pheromoneMatrix,
-                                  list.data(), static_cast<int>(list.size()), eta, theta, feasible);
-    }
-    std::unique_ptr<Problem> problem;
-};
+class AcsRule : public RuleTest {};
 
 TEST_F(AcsRule, ChoosesAsTheRuleSaysWithTwoDrawsPerCall) {
-    for (const RuleCase& c : CASES) {
-        SCOPED_TRACE(c.name);
-        auto control = makeControl(c.options);
-        Random rnd(c.seed);
-        Ant ant(&rnd, *control, problem.get());
-        setWeights(0, c.eta, 1, c.trail);
-        bool feasible[N];
-        for (int j = 0; j < N; j++) {
-            feasible[j] = c.feasible[j];
-            ant.customer_served[j] = c.served[j];
-        }
-        EXPECT_EQ(step(ant, *control, rnd, 0, c.list, feasible), c.expected);
-        EXPECT_TRUE(ant.customer_served[0]) << "the source is marked as left";
-        Random reference(c.seed);
-        reference.next();
-        reference.next();
-        EXPECT_EQ(rnd.next(), reference.next()) << "exactly two draws";
-    }
+    for (const RuleCase& c : CASES)
+        expectChoice(c, 2);
 }
 
 TEST_F(AcsRule, ExploitationRateEqualToRExploits) {

@@ -53,4 +53,51 @@ void ColonyTest::TearDown() {
     releaseColonyState();
 }
 
+void RuleTest::SetUp() {
+    problem = makeProblem(uniformInstance(N, 10), 0);
+    createTrailMatrices(N);
+    createNodeArrays(N);
+}
+
+void RuleTest::setWeights(int source, const std::vector<double>& etas, double thetas,
+                          const std::vector<double>& trail) {
+    for (int j = 0; j < N; j++) {
+        eta[j] = etas[j];
+        theta[j] = thetas;
+        pheromoneMatrix[source][j] = trail[j];
+    }
+}
+
+int RuleTest::step(Ant& ant, Control_acs& control, Random& rnd, int source, std::vector<int> list,
+                   bool* feasible) {
+    if (list.empty())
+        return ant.solutionStep(1, source, &rnd, control, problem.get(), pheromoneMatrix, nullptr,
+                                N, eta, theta, feasible);
+    return ant.solutionStepNN(1, source, &rnd, control, problem.get(), pheromoneMatrix, list.data(),
+                              static_cast<int>(list.size()), eta, theta, feasible);
+}
+
+} // namespace colony_test
+
+namespace colony_test {
+
+void RuleTest::expectChoice(const RuleCase& c, int draws) {
+    SCOPED_TRACE(c.name);
+    auto control = makeControl(c.options);
+    Random rnd(c.seed);
+    Ant ant(&rnd, *control, problem.get());
+    setWeights(0, c.eta, 1, c.trail);
+    bool feasible[N];
+    for (int j = 0; j < N; j++) {
+        feasible[j] = c.feasible[j];
+        ant.customer_served[j] = c.served[j];
+    }
+    EXPECT_EQ(step(ant, *control, rnd, 0, c.list, feasible), c.expected);
+    EXPECT_TRUE(ant.customer_served[0]) << "the source is marked as left";
+    Random reference(c.seed);
+    for (int k = 0; k < draws; k++)
+        reference.next();
+    EXPECT_EQ(rnd.next(), reference.next()) << "draws per call: " << draws;
+}
+
 } // namespace colony_test

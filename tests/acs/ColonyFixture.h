@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Ant.h"
 #include "Control_acs.h"
 #include "Problem.h"
 
@@ -38,6 +39,39 @@ std::unique_ptr<Control_acs> makeControl(const std::vector<std::string>& options
 class ColonyTest : public testing::Test {
   protected:
     void TearDown() override;
+};
+
+// One call of a transition rule from the depot and the node it must choose.
+struct RuleCase {
+    const char* name;
+    std::vector<std::string> options; // of the parameter object
+    int seed;                         // of the random stream
+    std::vector<double> eta;          // per node
+    std::vector<double> trail;        // row of the source, node 0
+    std::vector<bool> feasible;       // per node
+    std::vector<bool> served;         // per node, before the call
+    std::vector<int> list;            // candidate list; empty: the full rule
+    int expected;                     // node chosen, or -1
+};
+
+// Tests of a transition rule on five nodes of equal travel times.
+class RuleTest : public ColonyTest {
+  protected:
+    static constexpr int N = 5; // depot and four customers
+
+    // Runs the case (theta 1 everywhere) and checks the choice, the source
+    // marked as left and the number of draws taken from the stream.
+    void expectChoice(const RuleCase& c, int draws);
+
+    void SetUp() override;
+    // Sets eta, theta and the trail row of source for every node.
+    void setWeights(int source, const std::vector<double>& etas, double thetas,
+                    const std::vector<double>& trail);
+    // One call of the full rule (empty list) or of the list rule from source.
+    int step(Ant& ant, Control_acs& control, Random& rnd, int source, std::vector<int> list,
+             bool* feasible);
+
+    std::unique_ptr<Problem> problem;
 };
 
 } // namespace colony_test

@@ -1,0 +1,30 @@
+// The random-proportional rule of the max-min ant system: one draw per call and
+// a roulette over the candidates' weights.
+#include "Ant.h"
+
+int Ant::solutionStep(int /*step*/, int source, Random* rnd, Control_acs& control, Problem* problem,
+                      double** pheromoneMatrix, int* /*NN*/, int /*len*/, double* eta,
+                      double* theta, bool* feasible) {
+    const double q = rnd->next();
+    customer_served[source] = true;
+    const Scan scan{problem->numberOfCustomers, nullptr};
+    int counter = 0;
+    int slot = rouletteChoice(scan, weights(source, control, pheromoneMatrix, eta, theta, feasible),
+                              q, counter);
+    // Nothing chosen (no candidate, or every weight 0): a uniform choice with the same q.
+    if (slot < 0)
+        slot = uniformChoice(scan, q, counter, feasible);
+    return nodeOf(scan, slot);
+}
+
+int Ant::solutionStepNN(int /*step*/, int source, Random* rnd, Control_acs& control,
+                        Problem* /*problem*/, double** pheromoneMatrix, int* NN, int len,
+                        double* eta, double* theta, bool* feasible) {
+    const double q = rnd->next();
+    customer_served[source] = true;
+    int counter = 0;
+    const Scan scan{len, NN};
+    return nodeOf(
+        scan, rouletteChoice(scan, weights(source, control, pheromoneMatrix, eta, theta, feasible),
+                             q, counter));
+}

@@ -1,0 +1,41 @@
+#ifndef CONTROL_ACS_H
+#define CONTROL_ACS_H
+
+#include "Control.h"
+
+// The parameters of mmas: the common run control plus the options of the
+// max-min ant system, echoed in the "AS Specific Parameters:" block.
+class Control_acs : public Control {
+  public:
+    // Reads the common options, then the colony's; writes both blocks. A "-NN"
+    // that is not a positive integer ends the process with status 1.
+    Control_acs(int argc, char** argv);
+    ~Control_acs();
+
+    double getTAU0() const { return TAU0; }
+    double getALPHA() const { return ALPHA; }
+    double getNU() const { return NU; }
+    double getBETA() const { return BETA; }
+    double getGAMMA() const { return GAMMA; }
+    double getRHO() const { return RHO; }
+    double getPSI() const { return PSI; }
+    int getCOLONYSIZE() const { return COLONYSIZE; }
+    double getQ() const { return Q; }
+    int getLOCAL() const { return LOCAL; }
+    int getNN() const { return NN; }
+
+  private:
+    double TAU0;    // "-tau0": stored only; the run computes its initial trail
+    double NU;      // "-nu": exponent of the time-window heuristic theta
+    double ALPHA;   // "-alpha": exponent of the trail
+    double BETA;    // "-beta": exponent of the time-distance heuristic eta
+    double GAMMA;   // no option; 0, read by nothing
+    double RHO;     // "-rho": evaporation rate, part of the upper trail limit
+    double PSI;     // "-psi": stored only
+    int COLONYSIZE; // "-colonysize": ants; 0 or less means one per node
+    double Q;       // "-Q": constant factor of every deposit
+    int LOCAL;      // "-L": echoed use of local search; the run always searches
+    int NN;         // "-NN": divisor of the candidate-list length, nodes / NN rounded up
+};
+
+#endif

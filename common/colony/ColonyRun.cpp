@@ -1,0 +1,36 @@
+#include "ColonyRun.h"
+
+#include "colonyState.h"
+
+ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : control_(control) {
+    rnd_ = new Random(control.getSeed());
+    warnOfZeroStream(*rnd_, control.getSeed());
+    problem_ = new Problem(control);
+    const int n = problem_->numberOfCustomers;
+    const int len = candidateListLength(n, control.getNN());
+    find_nn(problem_, len);
+    createNodeArrays(n);
+    construction_ = new Construction(rnd_, control, problem_, len, onArc);
+    search_ = new ColonySearch{control, rnd_, problem_, *construction_, n, 0, 0};
+}
+
+ColonyRun::~ColonyRun() {
+    releaseColonyState();
+    delete search_;
+    delete construction_;
+    delete problem_;
+    delete rnd_;
+}
+
+bool ColonyRun::runTries(bool (*runTry)(ColonySearch& s)) {
+    while (control_.triesLeft())
+        if (!runTry(*search_))
+            return false;
+    return true;
+}
+
+void ColonyRun::report() {
+    control_.endTry();
+    if (bestglobalSolution)
+        bestglobalSolution->printOn(control_.getOutputStream());
+}
