@@ -91,6 +91,11 @@ int main(int argc, char** argv) {
             std::cout << "Iterations:" << control.getIterations() << std::endl;
         }
     }
-    const int status = control.finish();
+    int status = control.finish();
+    // With "-o" the count is the only line on standard output; it must not be lost silently.
+    if (status == 0 && !std::cout) {
+        std::cerr << "Error: writing the iteration count to standard output failed" << std::endl;
+        status = 2;
+    }
     return ran ? status : 2;
 }
