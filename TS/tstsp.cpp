@@ -1,6 +1,5 @@
 // ts: repeated nearest-neighbour constructions, each improved by the tabu swap
 // search, until the time limit; then the last solution and the try summary.
-#include <iostream>
 #include <utility>
 
 #include "ControlTS.h"
@@ -11,13 +10,6 @@
 #include "nearestNeighbor.h"
 
 namespace {
-
-// A seed that is a multiple of the modulus makes every draw 0; the run goes on.
-void warnIfDegenerate(const Random& rnd, int seed) {
-    if (rnd.isDegenerate())
-        std::cerr << "Warning: seed " << seed
-                  << " is a multiple of 2147483647; every random draw will be 0" << std::endl;
-}
 
 // The first iteration builds deterministically, every later one with random route openers.
 void construct(int iter, Random* rnd, Solution& solution) {
@@ -36,7 +28,7 @@ bool isComplete(const Solution& solution) {
 int main(int argc, char** argv) {
     Control_ts control(argc, argv);
     Random* rnd = new Random(control.getSeed());
-    warnIfDegenerate(*rnd, control.getSeed());
+    warnOfZeroStream(*rnd, control.getSeed());
     Problem* problem = new Problem(control);
     int iter = 0;
 

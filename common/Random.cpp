@@ -1,6 +1,7 @@
 #include "Random.h"
 
 #include <cassert>
+#include <iostream>
 
 Random::Random(const int& value) : seed(value) {}
 
@@ -32,4 +33,10 @@ long* Random::generate_array(const int& size) {
         v[i + j] = help;
     }
     return v;
+}
+
+void warnOfZeroStream(const Random& rnd, int seed) {
+    if (rnd.isDegenerate())
+        std::cerr << "Warning: seed " << seed
+                  << " is a multiple of 2147483647; every random draw will be 0" << std::endl;
 }

@@ -28,4 +28,8 @@ class Random {
     double ran01(long* idum);
 };
 
+// Writes a one-line warning to standard error when the stream will only give 0
+// (a seed that is a multiple of the modulus); the run goes on.
+void warnOfZeroStream(const Random& rnd, int seed);
+
 #endif

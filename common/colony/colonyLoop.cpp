@@ -9,12 +9,6 @@
 #include "nearestNeighbor.h"
 #include "trails.h"
 
-void warnOfZeroStream(const Random& rnd, int seed) {
-    if (rnd.isDegenerate())
-        std::cerr << "Warning: seed " << seed
-                  << " is a multiple of 2147483647; every random draw will be 0" << std::endl;
-}
-
 int candidateListLength(int n, int NN) {
     return static_cast<int>(std::ceil(static_cast<double>(n) / NN));
 }

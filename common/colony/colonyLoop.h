@@ -20,8 +20,6 @@ struct ColonySearch {
     int depotsUsed;             // depot returns an ant may add
 };
 
-// One warning line on standard error when the seed makes every draw 0.
-void warnOfZeroStream(const Random& rnd, int seed);
 // Length of every candidate list: nodes / NN, rounded up.
 int candidateListLength(int n, int NN);
 // Ants of a try: COLONYSIZE when positive, else one per node.
