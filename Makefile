@@ -9,9 +9,9 @@ build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Builds, then solves a bundled Solomon instance with a 2-second CPU limit.
+# Builds, then solves a bundled Solomon instance with the tabu search for 2 CPU seconds.
 run: build
-	$(BUILD_DIR)/bin/acs -i examples/R101.txt -ST 10 -t 2 -s 1
+	$(BUILD_DIR)/bin/ts -i examples/RC101.txt -ST 10 -t 2 -s 1
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
