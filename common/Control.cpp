@@ -172,13 +172,9 @@ bool Control::timeLeft() { return getTime() < timeLimit; }
 
 bool Control::triesLeft() const { return nrTry < maxTry; }
 
-// Adds one; past the largest int the count wraps round (two's complement) instead
-// of overflowing.
-void Control::incrementIterations() {
-    iterations = static_cast<int>(static_cast<unsigned int>(iterations) + 1u);
-}
+void Control::incrementIterations() { iterations++; }
 
-int Control::getIterations() const { return iterations; }
+long long Control::getIterations() const { return iterations; }
 
 void Control::beginTry() {
     nrTry++;

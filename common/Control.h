@@ -54,7 +54,7 @@ class Control {
     bool timeLeft();
     bool triesLeft() const;
     void incrementIterations();
-    int getIterations() const;
+    long long getIterations() const;
 
     void beginTry();
     void setCurrentCost(double cost, int depots);
@@ -76,7 +76,7 @@ class Control {
     int currentDepot;  // depot entries last reported within the time limit
     int seed;          // seed of the random stream ("-s")
     double timeLimit;  // CPU seconds allowed per try ("-t")
-    int iterations;    // iterations of the solver loops, counted across tries
+    long long iterations; // iterations of the solver loops, counted across tries
     int nrTry;         // number of the current try, from 1
     int maxTry;        // number of tries ("-n")
     int random;        // 1 selects the random swap search in the colony programs ("-r")

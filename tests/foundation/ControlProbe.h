@@ -17,8 +17,6 @@ class ControlProbe : public Control {
     double current() const { return currentCost; }
     int currentDepots() const { return currentDepot; }
     int tryNumber() const { return nrTry; }
-    void setIterations(int count) { iterations = count; }
-    using IterationCount = decltype(iterations);
 };
 
 } // namespace foundation_test

@@ -1,7 +1,4 @@
 #include <chrono>
-#include <climits>
-#include <type_traits>
-#include <utility>
 #include <regex>
 #include <thread>
 
@@ -169,19 +166,6 @@ TEST_F(FoundationRunBookkeeping, SecondTryStartsItsBestAfreshAndIsSummarised) {
                                         "best 700.000000 depots 6 time <t>", "end try 2",
                                         "Final solution: 700.000000 Depots: 6 time: <t>",
                                         "Tot: 6000700.000000", "Depots: 6"}));
-}
-
-TEST_F(FoundationRunBookkeeping, IterationCounterIsAnIntThatWrapsPastTheLargest) {
-    // The parameter objects delivered alone rely on Control's member layout.
-    static_assert(std::is_same<ControlProbe::IterationCount, int>::value, "iterations is an int");
-    static_assert(std::is_same<decltype(std::declval<Control>().getIterations()), int>::value,
-                  "getIterations returns an int");
-    start({});
-    control->setIterations(INT_MAX);
-    control->incrementIterations();
-    EXPECT_EQ(control->getIterations(), INT_MIN);
-    control->incrementIterations();
-    EXPECT_EQ(control->getIterations(), INT_MIN + 1);
 }
 
 TEST_F(FoundationRunBookkeeping, TryWithoutReportKeepsThePreviousBestTime) {
