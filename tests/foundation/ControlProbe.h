@@ -17,6 +17,7 @@ class ControlProbe : public Control {
     double current() const { return currentCost; }
     int currentDepots() const { return currentDepot; }
     int tryNumber() const { return nrTry; }
+    void setIterations(long long count) { iterations = count; }
 };
 
 } // namespace foundation_test

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <climits>
 #include <regex>
 #include <thread>
 
@@ -166,6 +167,14 @@ TEST_F(FoundationRunBookkeeping, SecondTryStartsItsBestAfreshAndIsSummarised) {
                                         "best 700.000000 depots 6 time <t>", "end try 2",
                                         "Final solution: 700.000000 Depots: 6 time: <t>",
                                         "Tot: 6000700.000000", "Depots: 6"}));
+}
+
+TEST_F(FoundationRunBookkeeping, IterationCounterCountsPastTheIntRange) {
+    // Long colony runs over tiny instances can pass 2^31 iterations.
+    start({});
+    control->setIterations(INT_MAX);
+    control->incrementIterations();
+    EXPECT_EQ(control->getIterations(), static_cast<long long>(INT_MAX) + 1);
 }
 
 TEST_F(FoundationRunBookkeeping, TryWithoutReportKeepsThePreviousBestTime) {
