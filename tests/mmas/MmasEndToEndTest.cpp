@@ -109,6 +109,15 @@ TEST(MmasRun, IterationsGoToStandardOutputBesideTheOutputFile) {
     EXPECT_EQ(written.find("Iterations:"), std::string::npos);
 }
 
+TEST(MmasRun, FailedIterationLineIsReported) {
+    const std::string file = tempPath("mmas-out");
+    const RunResult run = runProgramWithStdout(
+        "mmas", {"-i", TRAPS, "-ST", "10", "-t", "0.1", "-s", "1", "-o", file}, "/dev/full");
+    std::remove(file.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Error: writing the iteration count to standard output failed\n");
+}
+
 TEST(MmasRun, TriesCountIterationsAcrossTheRun) {
     const RunResult one = mmas(TRAPS, "10", {"-t", "0.1", "-s", "2", "-n", "1"});
     const RunResult three = mmas(TRAPS, "10", {"-t", "0.1", "-s", "2", "-n", "3"});

@@ -105,6 +105,13 @@ TEST(NearestRun, NoNodeCanOpenARouteIsAnError) {
                        "be placed\n");
 }
 
+TEST(NearestRun, FailedStandardOutputIsReported) {
+    const RunResult run = runProgramWithStdout(
+        "nearest", {"-i", examplePath("multi-visit.txt"), "-ST", "10", "-s", "1"}, "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Error: writing the results to standard output failed\n");
+}
+
 TEST(NearestRun, OutputFileHoldsTheSameText) {
     const std::string instance = examplePath("multi-visit.txt");
     const std::string out = tempPath("nearest-out");

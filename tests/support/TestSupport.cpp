@@ -41,6 +41,14 @@ std::string tempPath(const std::string& stem) {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
     const std::string outPath = tempPath("run-out");
+    RunResult result = runProgramWithStdout(program, args, outPath);
+    result.out = readFile(outPath);
+    std::remove(outPath.c_str());
+    return result;
+}
+
+RunResult runProgramWithStdout(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& outPath) {
     const std::string errPath = tempPath("run-err");
     std::vector<std::string> argvText;
     argvText.push_back(binPath(program));
@@ -64,9 +72,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.out = readFile(outPath);
     result.err = readFile(errPath);
-    std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     return result;
 }

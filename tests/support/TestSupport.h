@@ -15,6 +15,9 @@ struct RunResult {
 
 // Runs bin/<program> with the arguments (no shell involved) and collects its output.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+// The same with standard output sent to the given file (e.g. "/dev/full"); out stays empty.
+RunResult runProgramWithStdout(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& stdoutPath);
 
 // Path of a built program, an example instance or a test fixture.
 std::string binPath(const std::string& program);
