@@ -9,12 +9,10 @@ int Ant::solutionStep(int /*step*/, int source, Random* rnd, Control_acs& contro
     customer_served[source] = true;
     const Scan scan{problem->numberOfCustomers, nullptr};
     int counter = 0;
-    int slot = rouletteChoice(scan, weights(source, control, pheromoneMatrix, eta, theta, feasible),
-                              q, counter);
+    const int slot = rouletteChoice(
+        scan, weights(source, control, pheromoneMatrix, eta, theta, feasible), q, counter);
     // Nothing chosen (no candidate, or every weight 0): a uniform choice with the same q.
-    if (slot < 0)
-        slot = uniformChoice(scan, q, counter, feasible);
-    return nodeOf(scan, slot);
+    return nodeOrUniform(scan, slot, q, counter, feasible);
 }
 
 int Ant::solutionStepNN(int /*step*/, int source, Random* rnd, Control_acs& control,

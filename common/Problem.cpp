@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "Matrix.h"
 
 namespace {
 
@@ -75,23 +76,6 @@ int saturatedInt(double value) {
     if (value < static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);
-}
-
-template <typename T> T** newMatrix(int rows, int cols, T init) {
-    T* cells = new T[static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)];
-    T** matrix = new T*[rows];
-    for (int r = 0; r < rows; r++) {
-        matrix[r] = cells + static_cast<std::size_t>(r) * cols;
-        for (int c = 0; c < cols; c++)
-            matrix[r][c] = init;
-    }
-    return matrix;
-}
-
-template <typename T> void deleteMatrix(T** matrix) {
-    if (matrix != nullptr)
-        delete[] matrix[0]; // the one block of cells that every row points into
-    delete[] matrix;
 }
 
 template <typename T> T* newArray(int size, T init) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <iostream>
 
+#include "Matrix.h"
+
 std::vector<Ant*> colony;
 Solution* bestglobalSolution = nullptr;
 Solution* bestCurrentSolution = nullptr;
@@ -16,23 +18,6 @@ int** nn = nullptr;
 double lambda = 0.05;
 
 namespace {
-
-// rows x columns cells in one block behind an array of row pointers.
-template <typename T> T** newMatrix(int rows, int columns) {
-    T** matrix = new T*[rows];
-    T* cells = new T[static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)]();
-    for (int i = 0; i < rows; i++)
-        matrix[i] = cells + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
-    return matrix;
-}
-
-template <typename T> void deleteMatrix(T**& matrix) {
-    if (matrix) {
-        delete[] matrix[0];
-        delete[] matrix;
-    }
-    matrix = nullptr;
-}
 
 template <typename T> void deleteArray(T*& array) {
     delete[] array;
