@@ -5,6 +5,10 @@
 #include <sys/time.h>
 
 // Stopwatch on the process's CPU clock (user plus system time) and on the wall clock.
+//
+// With TEST_CPU_CLOCK_STEP=S (S > 0 seconds) in the environment the CPU clock is
+// virtual: the k-th CPU-time sample the process takes reads k * S, so that a
+// run's whole output, CPU-time figures included, repeats exactly.
 class Timer {
   public:
     enum TYPE { REAL = 0, VIRTUAL = 1 };
