@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WorkCounters.h"
+
 namespace {
 constexpr int SLOTS_PER_NODE = 50; // tabu list capacity per node of the instance
 } // namespace
@@ -26,6 +28,7 @@ int TabuSearch::tabuLength(int n, double p1, double p2, double r1) {
 bool TabuSearch::step() {
     if (!goOn || !control.timeLeft())
         return false;
+    work.steps++;
     tabulength = tabuLength(n, p1, p2, rnd->next());
     buildCandidate();
     tabu = tabulist.isTabu(solProv.data(), count(), i, tabulength);

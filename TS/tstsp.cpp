@@ -7,6 +7,7 @@
 #include "Random.h"
 #include "Solution.h"
 #include "Swap.h"
+#include "WorkCounters.h"
 #include "nearestNeighbor.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     int iter = 0;
 
     control.beginTry();
+    beginTryCounts(control);
     const int n = problem->numberOfCustomers;
     Solution* currentSolution = new Solution(rnd, control, problem, n);
     // Each construction is built here first, so that a construction that ends
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     Solution* construction = new Solution(rnd, control, problem, n);
     while (control.timeLeft()) {
         construct(iter, rnd, *construction);
+        work.constructions++;
         if (isComplete(*construction)) {
             std::swap(currentSolution, construction);
             control.setCurrentCost(currentSolution->costSoFar, currentSolution->noDepots);
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
 
     currentSolution->printOn(control.getOutputStream());
     control.endTry();
+    writeTryCounts(control, control.getIterations());
 
     delete construction;
     delete currentSolution;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "WorkCounters.h"
+
 Problem* Solution::problem = nullptr;
 
 namespace {
@@ -182,6 +184,7 @@ void Solution::ComputeCostSoFarProv(int i, double TWstart, int TW) {
 }
 
 bool Solution::ComputeCostSwap(int i) {
+    work.evaluations++;
     const Problem& P = *problem;
     // The positions the sequence holds; a position at or after the end is the depot.
     const int L = inserted + noDepots;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "WorkCounters.h"
 #include "colonyState.h"
 
 Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, int len,
@@ -31,6 +32,7 @@ void Construction::reset(Ant& ant) {
 
 void Construction::constructSolution(Ant& ant, int depotsUsed) {
     const int n = problem_->numberOfCustomers;
+    work.constructions++;
     reset(ant);
     while (sol_->inserted < n) {
         const int destination = chooseNext(ant);

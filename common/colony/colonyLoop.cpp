@@ -5,6 +5,7 @@
 
 #include "RandomSwap.h"
 #include "Swap.h"
+#include "WorkCounters.h"
 #include "colonyState.h"
 #include "nearestNeighbor.h"
 #include "trails.h"
@@ -113,6 +114,7 @@ void writeRouteReductionResult(Control& control) {
 
 bool startTry(ColonySearch& s) {
     s.control.beginTry();
+    beginTryCounts(s.control);
     s.r = s.control.getRandom();
     ants = colonySize(s.control, s.n);
     lambda = 0.05;
