@@ -75,6 +75,60 @@ class Solution : public std::vector<int> {
     Control& control_; // the run's parameter object
 
   private:
+    // Index of the sequence kept by ComputeCostSoFar while a construction
+    // appends position after position, so that a test at the next position
+    // finds the route's departure and the customer's earlier visits directly.
+    int* positionOf;   // per node: position where ComputeCostSoFar last placed it
+    int indexedUpTo;   // positions 1 .. indexedUpTo - 1 were placed in order; -1: no index
+    int routeStartAt;  // last depot position among the indexed ones
+
+    // The evaluation of the current sequence, as ComputeCostSwap's re-evaluation
+    // computes it, kept between calls: an exchange changes one or two routes, so
+    // the unchanged prefix and the unchanged later routes are taken from here.
+    // It is recomputed whenever the sequence differs from evalSeq.
+    struct Evaluation {
+        int length = -1;      // positions evaluated (the sequence's length then)
+        int passed = 0;       // positions 1 .. passed - 1 passed their test
+        int vehicle0 = 0;     // vehicleUsed[0] and tot_quantity[0] it started from
+        int load0 = 0;
+        int* seq = nullptr;           // the sequence evaluated
+        double* startService = nullptr; // per position: service start (departure at a depot before an opener)
+        int* vehicleUsed = nullptr;   // per position: route vehicle so far
+        int* load = nullptr;          // per position: route load so far
+        int* twUsed = nullptr;        // per position: window index
+        double* term = nullptr;       // per position: what it adds to the cost
+        double* prefixCost = nullptr; // per position: the cost summed up to it
+        int* routeStart = nullptr;    // per position: the depot position that opened its route
+        int* nextVisit = nullptr;     // per position: next position of the same customer, or -1
+        int* firstVisit = nullptr;    // per customer: its first position, valid when stamped
+        int* firstStamp = nullptr;    // per customer: build number that set firstVisit
+        int build = 0;                // builds so far
+    };
+    Evaluation eval_;
+    int* regionMark_;  // per customer: exchange number whose re-evaluated routes visit it
+    int exchangeNumber_; // exchanges evaluated so far
+
+    // The state after one position of an evaluation, all that the next position reads.
+    struct Cursor {
+        int node;         // node at the position
+        double start;     // its service start
+        int vehicle;      // route vehicle so far
+        int load;         // route load so far
+        double departure; // departure of its route
+    };
+    // Window index that node j would use after the cursor, or -1, without the
+    // day spacing; start receives the service start that the spacing test uses.
+    int windowAfter(const Cursor& at, int j, double& start) const;
+    // Whether the spacing between a visit starting at start and one at other keeps distDays.
+    static bool daysApart(double other, double start, int distDays);
+    // Moves the cursor to node x placed with window tw; returns what the cost
+    // gains and, for a route opener, the route's departure in opened.
+    double advance(Cursor& at, int x, int tw, double& opened) const;
+
+    void evaluateCurrent(int length);
+    bool fastSwap(int i, int L);
+    void reindex(int length);
+
     // The arrays one feasibility test and cost update work on: the current
     // state or its provisional twin.
     struct State {
