@@ -1,5 +1,6 @@
 #include "Construction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "WorkCounters.h"
@@ -8,7 +9,35 @@
 Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, int len,
                            ArcHook onArc)
     : rnd_(rnd), control_(control), problem_(problem), len_(len), onArc_(onArc),
-      tw_(problem->numberOfCustomers, -1) {}
+      tw_(problem->numberOfCustomers, -1), cubedCount_(problem->numberOfCustomers, -1),
+      cubedValue_(problem->numberOfCustomers, 0.0) {
+    const Problem& P = *problem;
+    later_.resize(static_cast<std::size_t>(P.numberOfCustomers) * P.maxTW);
+    for (int c = 0; c < P.numberOfCustomers; c++)
+        for (int w = 0; w < P.maxTW; w++) {
+            // The same sums, in the same order, as a scan of the later windows.
+            int k = w + 1;
+            double end = 0.0;
+            double length = 0.0;
+            for (int t = w + 1; t < P.maxTW; t++) {
+                if (P.endTW[c][t] > 0) {
+                    end = P.endTW[c][t];
+                    length += P.endTW[c][t] - P.startTW[c][t];
+                    k++;
+                }
+            }
+            later_[static_cast<std::size_t>(c) * P.maxTW + w] =
+                LaterWindows{length, end, std::pow(static_cast<double>(k), 3)};
+        }
+}
+
+double Construction::cubeOfLeftOut(int c) {
+    if (cubedCount_[c] != IN[c]) {
+        cubedCount_[c] = IN[c];
+        cubedValue_[c] = std::pow(static_cast<double>(IN[c]), 3);
+    }
+    return cubedValue_[c];
+}
 
 void Construction::reset(Ant& ant) {
     const int n = problem_->numberOfCustomers;
@@ -24,6 +53,9 @@ void Construction::reset(Ant& ant) {
     }
     source_ = 0;
     step_ = 1;
+    unplaced_.resize(n > 0 ? n - 1 : 0);
+    for (int c = 1; c < n; c++)
+        unplaced_[c - 1] = c;
     sol.inserted = 1;
     sol[0] = 0;
     sol.vehicleUsed[0] = 0;
@@ -51,6 +83,9 @@ void Construction::placeCustomer(int destination) {
     Solution& sol = *sol_;
     sol[step_] = destination;
     sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
+    const auto it = std::lower_bound(unplaced_.begin(), unplaced_.end(), destination);
+    if (it != unplaced_.end() && *it == destination)
+        unplaced_.erase(it);
     takeArc(source_, destination);
     source_ = destination;
     step_++;
@@ -78,19 +113,22 @@ void Construction::closeLastRoute() {
 int Construction::chooseNext(Ant& ant) {
     const int n = problem_->numberOfCustomers;
     Solution& sol = *sol_;
+    // Nodes already in the sequence are no candidates of the rule, whatever an
+    // evaluation would find; they are not evaluated.
     if (len_ < n) {
         for (int s = 0; s < len_; s++)
-            evaluateCandidate(nn[source_][s]);
+            if (!placed(ant, nn[source_][s]))
+                evaluateCandidate(nn[source_][s]);
         const int listed =
             ant.solutionStepNN(step_, source_, rnd_, control_, problem_, pheromoneMatrix,
                                nn[source_], len_, eta, theta, sol.feasible);
         if (listed >= 0)
             return listed;
     }
-    for (int c = 1; c < n; c++)
+    for (int c : unplaced_)
         evaluateCandidate(c);
-    return ant.solutionStep(step_, source_, rnd_, control_, problem_, pheromoneMatrix, nn[source_],
-                            len_, eta, theta, sol.feasible);
+    return ant.solutionStepAmong(unplaced_.data(), static_cast<int>(unplaced_.size()), source_, rnd_,
+                                 control_, pheromoneMatrix, eta, theta, sol.feasible);
 }
 
 void Construction::takeArc(int from, int to) {
@@ -114,21 +152,12 @@ void Construction::evaluateCandidate(int c) {
     const double E = P.endTW[c][w];
     // Time to the start of service: the travel, or the travel and the wait.
     const double delta = T + D > B ? D : B - T;
-    const double x = delta * ((E - T) - std::pow(static_cast<double>(IN[c]), 3));
+    const double x = delta * ((E - T) - cubeOfLeftOut(c));
     eta[c] = x > 1 ? 1 / x : 1.0;
 
     // The window time the node still has after the chosen window.
-    int k = w + 1;
-    double lmax = 0.0;
-    double prov = 0.0;
-    for (int t = w + 1; t < P.maxTW; t++) {
-        if (P.endTW[c][t] > 0) {
-            lmax = P.endTW[c][t];
-            prov += P.endTW[c][t] - P.startTW[c][t];
-            k++;
-        }
-    }
-    const double y = prov * (lmax - T - D) - std::pow(static_cast<double>(k), 3);
+    const LaterWindows& later = later_[static_cast<std::size_t>(c) * P.maxTW + w];
+    const double y = later.length * (later.end - T - D) - later.cube;
     theta[c] = y > 1 ? 1 / y : 1.0;
 }
 

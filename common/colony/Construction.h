@@ -58,6 +58,22 @@ class Construction {
     int source_ = 0;          // node the ant stands at
     int step_ = 1;            // position to fill next
     std::vector<int> tw_;     // per node: window index of its latest evaluation, -1 if infeasible
+    std::vector<int> unplaced_; // the customers not yet in the sequence, ascending
+
+    // What the theta heuristic needs of the windows after window w of node c,
+    // fixed by the instance: stored at c * maxTW + w.
+    struct LaterWindows {
+        double length; // summed lengths of the windows in use after w
+        double end;    // end of the last of them, 0 without any
+        double cube;   // (w + 1 + their number) cubed
+    };
+    std::vector<LaterWindows> later_;
+    std::vector<long long> cubedCount_; // per node: the IN value whose cube cubedValue_ holds
+    std::vector<double> cubedValue_;    // per node: IN cubed, as pow computes it
+    // IN[c] cubed, computed again only when IN[c] has changed.
+    double cubeOfLeftOut(int c);
+    // Whether node c is in the ant's sequence already (left, or the node it stands at).
+    bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };
 
 // Adds one to IN of every node the ant has not left in its construction.
