@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "WorkCounters.h"
 #include "colonyState.h"
@@ -29,6 +30,45 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
             later_[static_cast<std::size_t>(c) * P.maxTW + w] =
                 LaterWindows{length, end, std::pow(static_cast<double>(k), 3)};
         }
+
+    const int n = P.numberOfCustomers;
+    prune_ = P.service >= 0;
+    for (int c = 0; c < n && prune_; c++)
+        for (int w = 0; w < P.maxTW; w++)
+            if (std::isnan(P.startTW[c][w]) || std::isnan(P.endTW[c][w]))
+                prune_ = false;
+    nearestIn_.assign(n, std::numeric_limits<double>::infinity());
+    for (int a = 0; a < n && prune_; a++)
+        for (int b = 0; b < n; b++) {
+            const double d = P.distanceMatrix[a][b];
+            if (!(d >= 0)) {
+                prune_ = false;
+                break;
+            }
+            if (a != b && d < nearestIn_[b])
+                nearestIn_[b] = d;
+        }
+    dead_.assign(n, -1);
+}
+
+bool Construction::deadForRoute(int c) const {
+    const Problem& P = *problem_;
+    const Solution& sol = *sol_;
+    // Every later arrival at c in this route is at least this.
+    const double earliest = sol.startService[step_ - 1] + nearestIn_[c] + P.service;
+    // The window that decides a later test is reachable from earliest too; its
+    // service start is at least the later of its start and earliest.
+    double start = std::numeric_limits<double>::infinity();
+    for (int tw = 0; tw < P.maxTW; tw++) {
+        if (P.endTW[c][tw] == 0)
+            continue;
+        if (P.startTW[c][tw] >= earliest || P.endTW[c][tw] > earliest)
+            start = std::min(start, std::max(P.startTW[c][tw], earliest));
+    }
+    if (std::isinf(start))
+        return true;
+    const double departure = sol.startService[routeStartPos_];
+    return start + P.service + P.distanceMatrix[c][0] - departure > P.duration;
 }
 
 double Construction::cubeOfLeftOut(int c) {
@@ -53,6 +93,8 @@ void Construction::reset(Ant& ant) {
     }
     source_ = 0;
     step_ = 1;
+    route_++;
+    routeStartPos_ = 0;
     unplaced_.resize(n > 0 ? n - 1 : 0);
     for (int c = 1; c < n; c++)
         unplaced_[c - 1] = c;
@@ -96,6 +138,8 @@ void Construction::placeDepotReturn() {
     Solution& sol = *sol_;
     sol[step_] = 0;
     sol.ComputeCostSoFar(step_, 0.0, 0);
+    route_++;
+    routeStartPos_ = step_;
     takeArc(source_, 0);
     source_ = 0;
     step_++;
@@ -116,9 +160,11 @@ int Construction::chooseNext(Ant& ant) {
     // Nodes already in the sequence are no candidates of the rule, whatever an
     // evaluation would find; they are not evaluated.
     if (len_ < n) {
-        for (int s = 0; s < len_; s++)
-            if (!placed(ant, nn[source_][s]))
-                evaluateCandidate(nn[source_][s]);
+        for (int s = 0; s < len_; s++) {
+            const int c = nn[source_][s];
+            if (!placed(ant, c) && dead_[c] != route_)
+                evaluateCandidate(c);
+        }
         const int listed =
             ant.solutionStepNN(step_, source_, rnd_, control_, problem_, pheromoneMatrix,
                                nn[source_], len_, eta, theta, sol.feasible);
@@ -126,7 +172,8 @@ int Construction::chooseNext(Ant& ant) {
             return listed;
     }
     for (int c : unplaced_)
-        evaluateCandidate(c);
+        if (dead_[c] != route_)
+            evaluateCandidate(c);
     return ant.solutionStepAmong(unplaced_.data(), static_cast<int>(unplaced_.size()), source_, rnd_,
                                  control_, pheromoneMatrix, eta, theta, sol.feasible);
 }
@@ -142,8 +189,11 @@ void Construction::evaluateCandidate(int c) {
     sol.feasible[c] = false;
     tw_[c] = -1;
     tw_[c] = sol.checkFeasibility(c, step_);
-    if (!sol.feasible[c])
+    if (!sol.feasible[c]) {
+        if (prune_ && source_ != 0 && deadForRoute(c))
+            dead_[c] = route_;
         return;
+    }
 
     const int w = tw_[c];
     const double T = source_ != 0 ? sol.startService[step_ - 1] : 0;

@@ -72,6 +72,19 @@ class Construction {
     std::vector<double> cubedValue_;    // per node: IN cubed, as pow computes it
     // IN[c] cubed, computed again only when IN[c] has changed.
     double cubeOfLeftOut(int c);
+    // Pruning, exact for instances without negative (or undefined) times: within
+    // a route the service starts only grow, so a customer that cannot be reached
+    // in time from the current node even over its nearest predecessor, or only
+    // with a route longer than the duration limit, fails every later test of the
+    // route as well. Such a node is marked and not evaluated again before the
+    // next route; its feasible flag stays false meanwhile.
+    bool prune_ = false;           // the instance allows the pruning
+    std::vector<double> nearestIn_; // per node: the shortest travel time into it
+    std::vector<long long> dead_;   // per node: the route number it is dead for
+    long long route_ = 0;           // number of the route under construction, over all constructions
+    int routeStartPos_ = 0;         // position of the depot that opened the route
+    // Whether node c, infeasible now, stays infeasible for the rest of the route.
+    bool deadForRoute(int c) const;
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
     bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };
