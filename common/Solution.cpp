@@ -7,9 +7,6 @@
 
 Problem* Solution::problem = nullptr;
 
-namespace {
-constexpr double MINUTES_PER_DAY = 1440.0;
-} // namespace
 
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     : std::vector<int>(static_cast<std::size_t>(p->numberOfCustomers + depots), 0), rg(rnd),
@@ -84,57 +81,6 @@ Solution::State Solution::current() {
 Solution::State Solution::provisional() {
     return State{node_prov,         vehicleUsed_prov, tot_quantity_prov, startService_prov,
                  twUsed_prov,       &costSoFar_prov,  nullptr};
-}
-
-int Solution::windowAfter(const Cursor& at, int j, double& start) const {
-    const Problem& P = *problem;
-    const int y = at.node;
-    const int rv = at.vehicle;
-    const int cv = P.vehicle[j];
-
-    // Vehicle: the route's vehicle so far and the customer's must agree.
-    if (!(cv == rv || rv == 0 || cv == 0))
-        return -1;
-    // Capacity of the route's vehicle, or of the customer's when the route has none.
-    const int type = rv != 0 ? rv : cv;
-    if (static_cast<long long>(P.demand[j]) + at.load > P.capacity[type])
-        return -1;
-
-    if (y == 0) {
-        // A route opener: no window or duration test. Its service starts where the
-        // cost update will put it.
-        const double g = P.startTW[j][0] - P.distanceMatrix[0][j];
-        start = g > 0 ? P.startTW[j][0] : P.distanceMatrix[0][j];
-        return 0;
-    }
-    const double departure = at.departure;
-    const double a = at.start + P.distanceMatrix[y][j] + P.service;
-    // The first window that can be reached decides; absent pairs (end 0) are skipped.
-    for (int tw = 0; tw < P.maxTW; tw++) {
-        if (P.endTW[j][tw] == 0)
-            continue;
-        if (P.startTW[j][tw] >= a) {
-            start = P.startTW[j][tw];
-            // At the depot the arrival already holds the last customer's service.
-            const bool inTime =
-                j == 0 ? start + P.distanceMatrix[j][0] + P.service - departure <= P.duration
-                       : start + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
-            return inTime ? tw : -1;
-        }
-        if (P.endTW[j][tw] > a) {
-            start = a;
-            const bool inTime = j == 0
-                                    ? a + P.distanceMatrix[j][0] - departure <= P.duration
-                                    : a + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
-            return inTime ? tw : -1;
-        }
-    }
-    return -1;
-}
-
-bool Solution::daysApart(double other, double start, int distDays) {
-    const double days = std::trunc(other / MINUTES_PER_DAY - start / MINUTES_PER_DAY);
-    return !(std::fabs(days) < distDays);
 }
 
 double Solution::advance(Cursor& at, int x, int tw, double& opened) const {
@@ -237,34 +183,6 @@ void Solution::update(const State& s, int i, double TWstart, int TW) const {
     *s.cost += s.startService[i] - s.startService[i - 1];
     s.vehicleUsed[i] = s.vehicleUsed[i - 1] != 0 ? s.vehicleUsed[i - 1] : P.vehicle[x];
     s.tot_quantity[i] = s.tot_quantity[i - 1] + P.demand[x];
-}
-
-int Solution::checkFeasibility(int j, int i) {
-    int result;
-    if (indexedUpTo == i) {
-        // Appending after an indexed prefix: the route's departure and the
-        // customer's earlier visits are known without scanning the sequence.
-        const Problem& P = *problem;
-        const int* s = data();
-        const Cursor at{s[i - 1], startService[i - 1], vehicleUsed[i - 1], tot_quantity[i - 1],
-                        startService[routeStartAt]};
-        double start = 0;
-        result = windowAfter(at, j, start);
-        if (result != -1 && P.distDays[j] > 0) {
-            for (int k = 0; k < P.visits[j]; k++) {
-                const int m = P.dummy[j][k];
-                const int z = positionOf[m];
-                if (z >= 1 && z < i && s[z] == m && !daysApart(startService[z], start, P.distDays[j])) {
-                    result = -1;
-                    break;
-                }
-            }
-        }
-    } else {
-        result = feasibility(current(), j, i);
-    }
-    feasible[j] = result != -1;
-    return result;
 }
 
 int Solution::checkFeasibilityProv(int j, int i) { return feasibility(provisional(), j, i); }

@@ -49,6 +49,7 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
                 nearestIn_[b] = d;
         }
     dead_.assign(n, -1);
+    opening_.assign(n, Opening{});
 }
 
 bool Construction::deadForRoute(int c) const {
@@ -195,20 +196,35 @@ void Construction::evaluateCandidate(int c) {
         return;
     }
 
-    const int w = tw_[c];
-    const double T = source_ != 0 ? sol.startService[step_ - 1] : 0;
-    const double D = P.distanceMatrix[source_][c];
+    if (source_ == 0) {
+        // From the depot (time 0, window 0) both values depend on c and IN[c] only.
+        Opening& o = opening_[c];
+        if (o.leftOut != IN[c]) {
+            o.leftOut = IN[c];
+            heuristics(c, 0, 0, P.distanceMatrix[0][c], o.eta, o.theta);
+        }
+        eta[c] = o.eta;
+        theta[c] = o.theta;
+        return;
+    }
+    heuristics(c, tw_[c], sol.startService[step_ - 1], P.distanceMatrix[source_][c], eta[c],
+               theta[c]);
+}
+
+void Construction::heuristics(int c, int w, double T, double D, double& etaOut,
+                              double& thetaOut) {
+    const Problem& P = *problem_;
     const double B = P.startTW[c][w];
     const double E = P.endTW[c][w];
     // Time to the start of service: the travel, or the travel and the wait.
     const double delta = T + D > B ? D : B - T;
     const double x = delta * ((E - T) - cubeOfLeftOut(c));
-    eta[c] = x > 1 ? 1 / x : 1.0;
+    etaOut = x > 1 ? 1 / x : 1.0;
 
     // The window time the node still has after the chosen window.
     const LaterWindows& later = later_[static_cast<std::size_t>(c) * P.maxTW + w];
     const double y = later.length * (later.end - T - D) - later.cube;
-    theta[c] = y > 1 ? 1 / y : 1.0;
+    thetaOut = y > 1 ? 1 / y : 1.0;
 }
 
 void recordLeftOut(Ant& ant) {

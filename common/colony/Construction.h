@@ -83,6 +83,15 @@ class Construction {
     std::vector<long long> dead_;   // per node: the route number it is dead for
     long long route_ = 0;           // number of the route under construction, over all constructions
     int routeStartPos_ = 0;         // position of the depot that opened the route
+    // eta and theta of node c in window w, at time T, D away from the ant.
+    void heuristics(int c, int w, double T, double D, double& etaOut, double& thetaOut);
+    // The heuristics of a node as a route's first customer, kept per node.
+    struct Opening {
+        long long leftOut = -1; // the IN value they were computed with
+        double eta = 0;         // eta from the depot at time 0
+        double theta = 0;       // theta likewise
+    };
+    std::vector<Opening> opening_;
     // Whether node c, infeasible now, stays infeasible for the rest of the route.
     bool deadForRoute(int c) const;
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
