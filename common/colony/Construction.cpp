@@ -50,9 +50,10 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
         }
     dead_.assign(n, -1);
     opening_.assign(n, Opening{});
+    retest_.assign(n, Retest{});
 }
 
-bool Construction::deadForRoute(int c) const {
+bool Construction::deadForRoute(int c) {
     const Problem& P = *problem_;
     const Solution& sol = *sol_;
     // Every later arrival at c in this route is at least this.
@@ -60,16 +61,26 @@ bool Construction::deadForRoute(int c) const {
     // The window that decides a later test is reachable from earliest too; its
     // service start is at least the later of its start and earliest.
     double start = std::numeric_limits<double>::infinity();
+    double change = std::numeric_limits<double>::infinity(); // where a reachable window closes
     for (int tw = 0; tw < P.maxTW; tw++) {
         if (P.endTW[c][tw] == 0)
             continue;
-        if (P.startTW[c][tw] >= earliest || P.endTW[c][tw] > earliest)
+        if (P.startTW[c][tw] >= earliest || P.endTW[c][tw] > earliest) {
             start = std::min(start, std::max(P.startTW[c][tw], earliest));
+            change = std::min(change, std::max(P.startTW[c][tw], P.endTW[c][tw]));
+        }
     }
     if (std::isinf(start))
         return true;
     const double departure = sol.startService[routeStartPos_];
-    return start + P.service + P.distanceMatrix[c][0] - departure > P.duration;
+    if (start + P.service + P.distanceMatrix[c][0] - departure > P.duration)
+        return true;
+    // Not dead: the answer cannot change before the earliest arrival passes the
+    // end of a reachable window or the latest start the duration allows. The
+    // test is not repeated before then (a test skipped only forgoes a pruning).
+    change = std::min(change, departure + P.duration - P.service - P.distanceMatrix[c][0]);
+    retest_[c] = Retest{route_, change - nearestIn_[c] - P.service - 1e-6 * (1 + std::fabs(change))};
+    return false;
 }
 
 double Construction::cubeOfLeftOut(int c) {
@@ -191,7 +202,9 @@ void Construction::evaluateCandidate(int c) {
     tw_[c] = -1;
     tw_[c] = sol.checkFeasibility(c, step_);
     if (!sol.feasible[c]) {
-        if (prune_ && source_ != 0 && deadForRoute(c))
+        if (prune_ && source_ != 0 &&
+            !(retest_[c].route == route_ && sol.startService[step_ - 1] < retest_[c].from) &&
+            deadForRoute(c))
             dead_[c] = route_;
         return;
     }

@@ -93,7 +93,13 @@ class Construction {
     };
     std::vector<Opening> opening_;
     // Whether node c, infeasible now, stays infeasible for the rest of the route.
-    bool deadForRoute(int c) const;
+    bool deadForRoute(int c);
+    // When a node found alive need not be tested again in the route.
+    struct Retest {
+        long long route = -1; // the route of the last test
+        double from = 0;      // the service start of the ant's node from which to test again
+    };
+    std::vector<Retest> retest_;
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
     bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };
