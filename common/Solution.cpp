@@ -406,6 +406,16 @@ bool Solution::fastSwap(int i, int L) {
         }
     }
     regionEnd = p;
+    // Without a route removed, the exchange needs a lower cost than the current
+    // one. The later routes add the same terms to both sums, and a rounded sum
+    // cannot decrease when its starting value grows: a cost at the end of the
+    // changed routes at least the current sequence's there cannot end below the
+    // current cost (when that is the evaluated one), whatever the later tests say.
+    if (shift == 0 && regionEnd < length && E.passed == L) {
+        const double current = E.prefixCost[L - 1] + (P.distanceMatrix[s[L - 1]][0] + P.service);
+        if (cost >= E.prefixCost[regionEnd - 1] && current == costSoFar)
+            return false;
+    }
     for (; p < length; p++) {
         const int c = p + shift;
         if (c >= E.passed) {
