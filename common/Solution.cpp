@@ -6,6 +6,24 @@
 #include "WorkCounters.h"
 
 Problem* Solution::problem = nullptr;
+Solution::Evaluation Solution::evaluation_;
+
+void Solution::Evaluation::prepare(int positions, int nodes) {
+    length = -1;
+    // The per-position arrays grow with the longest sequence evaluated, which
+    // stays well below the room of a solution.
+    if (static_cast<int>(seq.size()) < positions) {
+        for (auto* v : {&seq, &vehicleUsed, &load, &twUsed, &routeStart, &nextVisit})
+            v->resize(positions);
+        for (auto* v : {&startService, &term, &prefixCost})
+            v->resize(positions);
+    }
+    if (nodes > 0 && static_cast<int>(firstVisit.size()) < nodes) {
+        firstVisit.resize(nodes);
+        firstStamp.resize(nodes, 0);
+        regionMark.resize(nodes, 0);
+    }
+}
 
 
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
@@ -33,19 +51,7 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     positionOf = new int[n]();
     indexedUpTo = -1;
     routeStartAt = 0;
-    eval_.seq = new int[totNodes]();
-    eval_.startService = new double[totNodes]();
-    eval_.vehicleUsed = new int[totNodes]();
-    eval_.load = new int[totNodes]();
-    eval_.twUsed = new int[totNodes]();
-    eval_.term = new double[totNodes]();
-    eval_.prefixCost = new double[totNodes]();
-    eval_.routeStart = new int[totNodes]();
-    eval_.nextVisit = new int[totNodes]();
-    eval_.firstVisit = new int[n]();
-    eval_.firstStamp = new int[n]();
-    regionMark_ = new int[n]();
-    exchangeNumber_ = 0;
+    evaluation_.prepare(0, n);
 }
 
 Solution::~Solution() {
@@ -60,18 +66,6 @@ Solution::~Solution() {
     delete[] node_prov;
     delete[] feasible;
     delete[] positionOf;
-    delete[] eval_.seq;
-    delete[] eval_.startService;
-    delete[] eval_.vehicleUsed;
-    delete[] eval_.load;
-    delete[] eval_.twUsed;
-    delete[] eval_.term;
-    delete[] eval_.prefixCost;
-    delete[] eval_.routeStart;
-    delete[] eval_.nextVisit;
-    delete[] eval_.firstVisit;
-    delete[] eval_.firstStamp;
-    delete[] regionMark_;
 }
 
 Solution::State Solution::current() {
@@ -240,12 +234,13 @@ void Solution::reindex(int length) {
 void Solution::evaluateCurrent(int length) {
     const Problem& P = *problem;
     const int* s = data();
-    Evaluation& E = eval_;
+    Evaluation& E = evaluation_;
+    E.prepare(length, 0);
     E.length = length;
     E.build++;
     E.vehicle0 = vehicleUsed[0];
     E.load0 = tot_quantity[0];
-    std::copy(s, s + length, E.seq);
+    std::copy(s, s + length, E.seq.begin());
 
     // The visits of every day-spaced customer, in position order.
     for (int p = length - 1; p >= 1; p--) {
@@ -317,9 +312,9 @@ void Solution::evaluateCurrent(int length) {
 bool Solution::fastSwap(int i, int L) {
     const Problem& P = *problem;
     int* s = data();
-    Evaluation& E = eval_;
+    Evaluation& E = evaluation_;
     if (E.length != L || E.vehicle0 != vehicleUsed[0] || E.load0 != tot_quantity[0] ||
-        !std::equal(s, s + L, E.seq))
+        !std::equal(s, s + L, E.seq.begin()))
         evaluateCurrent(L);
 
     // The exchanged sequence: positions i - 1 and i swapped, or, when that
@@ -371,7 +366,7 @@ bool Solution::fastSwap(int i, int L) {
     if (cur.node != 0)
         cur.departure = E.startService[E.routeStart[f - 1]];
     double cost = E.prefixCost[f - 1];
-    exchangeNumber_++;
+    E.exchange++;
     // Evaluates position p from the cursor; false when it fails.
     auto evaluateAt = [&](int p) {
         const int x = node(p);
@@ -399,7 +394,7 @@ bool Solution::fastSwap(int i, int L) {
             return false;
         const int x = node(p);
         if (x != 0 && P.distDays[x] > 0)
-            regionMark_[P.original[x]] = exchangeNumber_;
+            E.regionMark[P.original[x]] = E.exchange;
         if (x == 0 && p >= e) {
             p++;
             break;
@@ -433,7 +428,7 @@ bool Solution::fastSwap(int i, int L) {
         }
         cost += E.term[c];
         const int x = s[c];
-        if (x != 0 && P.distDays[x] > 0 && regionMark_[P.original[x]] == exchangeNumber_ &&
+        if (x != 0 && P.distDays[x] > 0 && E.regionMark[P.original[x]] == E.exchange &&
             !spaced(x, E.startService[c], p))
             return false;
     }

@@ -83,31 +83,36 @@ class Solution : public std::vector<int> {
     int indexedUpTo;   // positions 1 .. indexedUpTo - 1 were placed in order; -1: no index
     int routeStartAt;  // last depot position among the indexed ones
 
-    // The evaluation of the current sequence, as ComputeCostSwap's re-evaluation
-    // computes it, kept between calls: an exchange changes one or two routes, so
-    // the unchanged prefix and the unchanged later routes are taken from here.
-    // It is recomputed whenever the sequence differs from evalSeq.
+    // The evaluation of a sequence, as ComputeCostSwap's re-evaluation computes
+    // it, kept between calls: an exchange changes one or two routes, so the
+    // unchanged prefix and the unchanged later routes are taken from here. The
+    // evaluation depends on the sequence (and the leading depot's vehicle and
+    // load) only, so one is shared by all solutions: it is recomputed whenever
+    // the sequence evaluated differs from the one at hand, and dropped when a
+    // solution is created (the instance may have changed).
     struct Evaluation {
-        int length = -1;      // positions evaluated (the sequence's length then)
-        int passed = 0;       // positions 1 .. passed - 1 passed their test
-        int vehicle0 = 0;     // vehicleUsed[0] and tot_quantity[0] it started from
+        int length = -1;               // positions evaluated; -1: none
+        int passed = 0;                // positions 1 .. passed - 1 passed their test
+        int vehicle0 = 0;              // vehicleUsed[0] and tot_quantity[0] it started from
         int load0 = 0;
-        int* seq = nullptr;           // the sequence evaluated
-        double* startService = nullptr; // per position: service start (departure at a depot before an opener)
-        int* vehicleUsed = nullptr;   // per position: route vehicle so far
-        int* load = nullptr;          // per position: route load so far
-        int* twUsed = nullptr;        // per position: window index
-        double* term = nullptr;       // per position: what it adds to the cost
-        double* prefixCost = nullptr; // per position: the cost summed up to it
-        int* routeStart = nullptr;    // per position: the depot position that opened its route
-        int* nextVisit = nullptr;     // per position: next position of the same customer, or -1
-        int* firstVisit = nullptr;    // per customer: its first position, valid when stamped
-        int* firstStamp = nullptr;    // per customer: build number that set firstVisit
-        int build = 0;                // builds so far
+        std::vector<int> seq;          // the sequence evaluated
+        std::vector<double> startService; // per position: service start (departure at a depot before an opener)
+        std::vector<int> vehicleUsed;  // per position: route vehicle so far
+        std::vector<int> load;         // per position: route load so far
+        std::vector<int> twUsed;       // per position: window index
+        std::vector<double> term;      // per position: what it adds to the cost
+        std::vector<double> prefixCost; // per position: the cost summed up to it
+        std::vector<int> routeStart;   // per position: the depot position that opened its route
+        std::vector<int> nextVisit;    // per position: next position of the same customer, or -1
+        std::vector<int> firstVisit;   // per customer: its first position, valid when stamped
+        std::vector<int> firstStamp;   // per customer: build number that set firstVisit
+        int build = 0;                 // builds so far
+        std::vector<int> regionMark;   // per customer: exchange whose re-evaluated routes visit it
+        int exchange = 0;              // exchanges evaluated so far
+        // Room for positions positions and nodes nodes; forgets the evaluation.
+        void prepare(int positions, int nodes);
     };
-    Evaluation eval_;
-    int* regionMark_;  // per customer: exchange number whose re-evaluated routes visit it
-    int exchangeNumber_; // exchanges evaluated so far
+    static Evaluation evaluation_;
 
     // The state after one position of an evaluation, all that the next position reads.
     struct Cursor {

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Whole-run benchmark: the programs of this build against a baseline commit.
+
+    bench/run.py [--baseline COMMIT] [--time T] [--reps R] [--build DIR]
+
+Builds the baseline commit (the code before the fast paths, with the work
+counters) into build-baseline/ once, then runs acs, mmas and ts of both builds
+on the benchmark instances for T CPU seconds each, alternately, R times, and
+reports the work per CPU second from the "-v 1" statistics line (iterations for
+acs and mmas, tabu steps for ts), the median ratio of the two builds, and the
+peak memory; then the start-up time (reading and candidate lists, acs -t 0) on a
+generated instance of about 1000 nodes. Prints a Markdown table.
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tarfile
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "data", "bench")
+BASELINE = "3baf549"  # the literal code with the work counters
+
+INSTANCES = [("R101", "R101.txt"), ("RC105", "RC105.txt"), ("C101", "C101.txt"),
+             ("multi200", "multi200.txt"), ("multi400", "multi400.txt")]
+SERVICE = {"C101": "90"}
+STATS = re.compile(r"stats: try \d+ iterations (\d+) constructions (\d+) steps (\d+) "
+                   r"evaluations (\d+) cpu ([0-9.e+-]+)")
+
+
+def build_baseline(commit, directory):
+    """Builds the baseline's programs from the repository's history."""
+    binary = os.path.join(directory, "bin", "acs")
+    if os.path.exists(binary):
+        return os.path.join(directory, "bin")
+    source = os.path.join(directory, "src")
+    os.makedirs(source, exist_ok=True)
+    archive = subprocess.run(["git", "-C", ROOT, "archive", commit], check=True,
+                             capture_output=True).stdout
+    with tempfile.TemporaryFile() as f:
+        f.write(archive)
+        f.seek(0)
+        tarfile.open(fileobj=f).extractall(source)
+    subprocess.run(["cmake", "-S", source, "-B", directory, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DBUILD_TESTING=OFF"], check=True, capture_output=True)
+    subprocess.run(["cmake", "--build", directory, "-j", str(os.cpu_count() or 2), "--target",
+                    "acs", "mmas", "ts"], check=True, capture_output=True)
+    return os.path.join(directory, "bin")
+
+
+def run(binary, args):
+    """Runs a program; returns its standard error and its peak memory (KiB)."""
+    with tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen([binary] + args, stdout=subprocess.DEVNULL, stderr=err)
+        _, status, usage = os.wait4(proc.pid, 0)
+        if status != 0:
+            sys.exit(f"bench: {binary} {' '.join(args)} failed with status {status}")
+        err.seek(0)
+        return err.read().decode(), usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+
+
+def throughput(bin_dir, program, instance, seconds):
+    name, file = instance
+    args = ["-i", os.path.join(DATA, file), "-ST", SERVICE.get(name, "10"), "-t", str(seconds),
+            "-s", "1", "-v", "1"]
+    err, rss, _ = run(os.path.join(bin_dir, program), args)
+    m = STATS.search(err)
+    if not m:
+        sys.exit(f"bench: no statistics line from {program} on {name}")
+    iterations, _, steps, _, cpu = m.groups()
+    work = int(steps) if program == "ts" else int(iterations)
+    return work / float(cpu), rss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--baseline", default=BASELINE, help="commit to compare with")
+    parser.add_argument("--time", type=float, default=5, help="CPU seconds per run")
+    parser.add_argument("--reps", type=int, default=3, help="runs of each build")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build to measure")
+    opts = parser.parse_args()
+
+    base = build_baseline(opts.baseline, os.path.join(ROOT, "build-baseline"))
+    fast = os.path.join(opts.build, "bin")
+    print(f"| program | instance | baseline /s | this build /s | ratio | peak KiB baseline | this build |")
+    print("|---|---|---|---|---|---|---|")
+    for program in ("acs", "mmas", "ts"):
+        for instance in INSTANCES:
+            ratios, rates, memory = [], {"b": [], "f": []}, {"b": 0, "f": 0}
+            for _ in range(opts.reps):
+                b, mb = throughput(base, program, instance, opts.time)
+                f, mf = throughput(fast, program, instance, opts.time)
+                rates["b"].append(b)
+                rates["f"].append(f)
+                memory["b"], memory["f"] = max(memory["b"], mb), max(memory["f"], mf)
+                ratios.append(f / b)
+            print(f"| {program} | {instance[0]} | {statistics.median(rates['b']):.1f} | "
+                  f"{statistics.median(rates['f']):.1f} | {statistics.median(ratios):.2f} | "
+                  f"{memory['b']} | {memory['f']} |", flush=True)
+
+    # Start-up: reading and candidate lists at about 1000 nodes.
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_instance.py"), "570", "3"],
+                       stdout=f, check=True)
+        path = f.name
+    try:
+        times = {}
+        for label, bin_dir in (("baseline", base), ("this build", fast)):
+            best = min(run(os.path.join(bin_dir, "acs"), ["-i", path, "-ST", "10", "-t", "0", "-s", "1"])[2]
+                       for _ in range(opts.reps))
+            times[label] = best
+        print(f"\nStart-up (acs -t 0, 1027 nodes): baseline {times['baseline']:.2f} s, "
+              f"this build {times['this build']:.2f} s")
+    finally:
+        os.unlink(path)
+
+
+if __name__ == "__main__":
+    main()
