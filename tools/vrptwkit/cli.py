@@ -70,6 +70,7 @@ def write_summary(results, tables, quiet=False):
     result = summary.Summary(table, known)
     rows.write_atomically(os.path.join(results, "summary.md"), result.markdown())
     rows.write_atomically(os.path.join(results, "summary.csv"), result.csv())
+    rows.write_atomically(os.path.join(results, "classes.csv"), result.classes_csv())
     if not quiet:
         print(result.markdown())
     return result
@@ -315,7 +316,7 @@ def parser():
         "summary", help="summary table of a results folder (Markdown and CSV)",
         description="Per instance and program: runs, best/mean/sd of routes and distance, "
                     "the gaps to the best-known figures; per class the CNV/CTD totals. "
-                    "Prints Markdown and writes RESULTS/summary.md and summary.csv.")
+                    "Prints Markdown and writes RESULTS/summary.md, summary.csv and classes.csv.")
     summarise.add_argument("results", metavar="RESULTS")
     summarise.add_argument("--best-known", action="append", default=[], metavar="FILE",
                            help="best-known table (instance, vehicles, distance; "

@@ -102,10 +102,11 @@ def check(bin_dir, run, sol, out):
         report = json.loads(done.stdout)
     except json.JSONDecodeError:
         return f"error: unreadable checker report (status {done.returncode})", ""
+    distance = f"{report['distance']:.6f}" if report["distance"] is not None else ""
     if report["verdict"] == "feasible" and done.returncode == 0:
-        return "feasible", report["distance"]
+        return "feasible", distance
     broken = sorted({v["rule"] for v in report["violations"]})
-    return "rejected: " + " ".join(broken), report["distance"]
+    return "rejected: " + " ".join(broken), distance
 
 
 class Terminated(Exception):

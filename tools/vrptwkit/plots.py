@@ -7,6 +7,8 @@ import subprocess
 import sys
 
 BEST = re.compile(r"^best (\S+) depots (\S+) time (\S+)\s*$")
+LIMIT = re.compile(r"^Time limit\t(\S+)")
+EARLIEST = 1e-4  # CPU seconds: where the logarithmic time axis starts
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
@@ -60,25 +62,47 @@ def best_lines(text):
     return [t for t in tries if t]
 
 
+def time_limit(text):
+    for line in text.splitlines():
+        match = LIMIT.match(line)
+        if match:
+            try:
+                return float(match.group(1))
+            except ValueError:
+                return None
+    return None
+
+
+def colour_map(plt, count):
+    return plt.get_cmap("tab10" if count <= 10 else "tab20")
+
+
 def convergence(runs, path, title="Convergence"):
     """runs: [(label, output text)]. Best routes and cost over CPU time, a step line
-    per run (and per try when a run has several)."""
+    per run (and per try when a run has several), drawn on to the time limit; the
+    time axis is logarithmic, since most improvements come early."""
     plt = pyplot()
     figure, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(8, 6))
-    for label, text in runs:
-        tries = best_lines(text)
+    series = [(label, text, best_lines(text)) for label, text in runs]
+    colours = colour_map(plt, sum(len(tries) for _, _, tries in series))
+    count = 0
+    for label, text, tries in series:
+        limit = time_limit(text)
         for k, points in enumerate(tries):
             name = label if len(tries) == 1 else f"{label} try {k + 1}"
-            times = [p[0] for p in points]
-            end = max(times[-1] * 1.05, 1e-3)
+            times = [max(p[0], EARLIEST) for p in points]
+            end = max(limit or 0, times[-1] * 1.05)
+            colour = colours(count % 20)
+            count += 1
             top.step(times + [end], [p[1] for p in points] + [points[-1][1]], where="post",
-                     label=name)
+                     label=name, color=colour)
             bottom.step(times + [end], [p[2] for p in points] + [points[-1][2]], where="post",
-                        label=name)
+                        label=name, color=colour)
+    bottom.set_xscale("log")
     top.set_ylabel("routes")
     top.yaxis.get_major_locator().set_params(integer=True)
     bottom.set_ylabel("cost (route time, min)")
-    bottom.set_xlabel("CPU seconds into the try")
+    bottom.set_xlabel("CPU seconds into the try (logarithmic)")
     top.set_title(title)
     for axes in (top, bottom):
         axes.grid(True, alpha=0.3)
@@ -104,7 +128,7 @@ def route_map(report, coords, path, title="Routes"):
     plt = pyplot()
     figure, axes = plt.subplots(figsize=(7, 7))
     depot = coords[0]
-    colours = plt.get_cmap("tab20")
+    colours = colour_map(plt, len(report["routes"]))
     for k, route in enumerate(report["routes"]):
         points = [depot] + [coords[v["customer"]] for v in route["visits"]] + [depot]
         xs, ys = zip(*points)
@@ -131,18 +155,30 @@ def day_plan(report, path, title="Day plan"):
     figure, (timeline, bars) = plt.subplots(
         2, 1, figsize=(9, 3 + 0.25 * len(routes)),
         gridspec_kw={"height_ratios": [max(2, len(routes) / 4), 2]})
-    colours = plt.get_cmap("tab20")
+    colours = colour_map(plt, len(routes))
     for day in range(days):
         if day % 2:
             timeline.axvspan(day * 1440, (day + 1) * 1440, color="0.92")
+    # Customer numbers at the visits while they stay legible.
+    label_visits = sum(len(r["visits"]) for r in routes) <= 80
     for k, route in enumerate(routes):
         starts = [v["start"] for v in route["visits"]]
         if not starts:
             continue
         timeline.plot([min(starts), max(starts)], [k + 1, k + 1], color=colours(k % 20))
-        timeline.plot(starts, [k + 1] * len(starts), "o", color=colours(k % 20), markersize=3)
+        timeline.plot(starts, [k + 1] * len(starts), "o", color=colours(k % 20), markersize=4)
+        if label_visits:
+            for visit in route["visits"]:
+                timeline.annotate(str(visit["customer"]), (visit["start"], k + 1),
+                                  textcoords="offset points", xytext=(0, 5), ha="center",
+                                  fontsize="x-small")
+    timeline.set_xticks([day * 1440 for day in range(days + 1)])
+    timeline.set_xticklabels([f"day {day}" for day in range(days + 1)])
+    timeline.set_xlim(0, days * 1440)
+    timeline.set_ylim(0.5, len(routes) + 0.7)
+    timeline.yaxis.get_major_locator().set_params(integer=True)
     timeline.set_ylabel("route")
-    timeline.set_xlabel("service start (min); days shaded alternately")
+    timeline.set_xlabel("service starts (labels: customer); days shaded alternately")
     timeline.set_title(title)
     bottom = [0] * days
     for k, route in enumerate(routes):

@@ -149,19 +149,22 @@ class Summary:
             text.append("")
         return "\n".join(text)
 
-    def csv(self):
+    @classmethod
+    def csv_table(cls, columns, lines):
         text = io.StringIO()
         writer = csv.writer(text, lineterminator="\n")
-        writer.writerow(["table"] + [key for key, _, _ in self.COLUMNS])
-        for line in self.lines:
-            writer.writerow(["instance"] + [self.cell(line.get(k), d if d is None else 6)
-                                            for k, _, d in self.COLUMNS])
-        writer.writerow([])
-        writer.writerow(["table"] + [key for key, _, _ in self.CLASS_COLUMNS])
-        for line in self.classes:
-            writer.writerow(["class"] + [self.cell(line.get(k), d if d is None else 6)
-                                         for k, _, d in self.CLASS_COLUMNS])
+        writer.writerow([key for key, _, _ in columns])
+        for line in lines:
+            writer.writerow([cls.cell(line.get(k), d if d is None else 6) for k, _, d in columns])
         return text.getvalue()
+
+    def csv(self):
+        """The per-instance table (summary.csv)."""
+        return self.csv_table(self.COLUMNS, self.lines)
+
+    def classes_csv(self):
+        """The per-class totals (classes.csv)."""
+        return self.csv_table(self.CLASS_COLUMNS, self.classes)
 
 
 def default_tables(repo):
