@@ -43,6 +43,11 @@ class ConvertSolomon(unittest.TestCase):
                 with self.subTest(instance=name, file=ending):
                     self.assertEqual(read(self.out[:-4] + ending),
                                      read(os.path.join(DATA, "solomon-inst", name + ending)))
+        for name in ("R101", "RC101", "C101"):
+            for ending in (".txt", ".st", ".xy"):
+                with self.subTest(example=name, file=ending):
+                    self.assertEqual(read(os.path.join(EXAMPLES, name + ending)),
+                                     read(os.path.join(DATA, "solomon-inst", name + ending)))
 
     def test_vrplib_copies_convert_to_the_same_files(self):
         pairs = [("vrplib/R101.vrp", "solomon/R101.txt"),
