@@ -62,10 +62,16 @@ def run_local(plan, results, bin_dir, jobs, retry_failed=False):
         return 0
     progress = Progress(len(todo))
     with ProcessPoolExecutor(max_workers=max(1, jobs)) as pool:
-        futures = [pool.submit(execute.execute, run, results, bin_dir) for run in todo]
+        futures = {pool.submit(execute.execute, run, results, bin_dir): run for run in todo}
         try:
             for future in as_completed(futures):
-                progress.step(future.result())
+                try:
+                    row = future.result()
+                except OSError as error:
+                    # Not even the row could be written (a full disk, a lost folder).
+                    row = {"run": futures[future].key, "status": "error",
+                           "check": "", "note": f"{error.filename or ''}: {error.strerror}"}
+                progress.step(row)
         except KeyboardInterrupt:
             for future in futures:
                 future.cancel()
