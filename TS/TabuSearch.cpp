@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BestSolution.h"
 #include "WorkCounters.h"
 
 namespace {
@@ -57,7 +58,7 @@ void TabuSearch::tryExchange() {
         i = i == 2 ? 3 : i - 1;
         change = true;
         if (solution.inserted == n)
-            control.setCurrentCost(solution.costSoFar, solution.noDepots);
+            reportSolution(control, solution);
     } else {
         i++;
     }
