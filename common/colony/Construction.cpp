@@ -49,6 +49,7 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
                 nearestIn_[b] = d;
         }
     dead_.assign(n, -1);
+    loadsGrow_ = std::all_of(P.demand, P.demand + n, [](int d) { return d >= 0; });
     opening_.assign(n, Opening{});
     retest_.assign(n, Retest{});
 }
@@ -56,6 +57,14 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
 bool Construction::deadForRoute(int c) {
     const Problem& P = *problem_;
     const Solution& sol = *sol_;
+    // A route keeps the vehicle it is bound to, and its load only grows.
+    const int rv = sol.vehicleUsed[step_ - 1];
+    const int cv = P.vehicle[c];
+    if (!(cv == rv || rv == 0 || cv == 0))
+        return true;
+    if (loadsGrow_ && (rv != 0 || cv != 0) &&
+        static_cast<long long>(P.demand[c]) + sol.tot_quantity[step_ - 1] > P.capacity[rv != 0 ? rv : cv])
+        return true;
     // Every later arrival at c in this route is at least this.
     const double earliest = sol.startService[step_ - 1] + nearestIn_[c] + P.service;
     // The window that decides a later test is reachable from earliest too; its

@@ -79,6 +79,7 @@ class Construction {
     // route as well. Such a node is marked and not evaluated again before the
     // next route; its feasible flag stays false meanwhile.
     bool prune_ = false;           // the instance allows the pruning
+    bool loadsGrow_ = false;       // no demand is negative
     std::vector<double> nearestIn_; // per node: the shortest travel time into it
     std::vector<long long> dead_;   // per node: the route number it is dead for
     long long route_ = 0;           // number of the route under construction, over all constructions
