@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup setup-test build run test test-sanitize clean
+.PHONY: setup setup-test build run test test-sanitize bench clean
 
 # The set-up step: installs the Debian packages that scripts/setup-packages.txt
 # lists and the machine lacks (as root), or stops with the apt-get line to run.
@@ -29,6 +29,12 @@ test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Micro-benchmarks (fast routines against their plain forms) and the whole-run
+# comparison with the code before the fast paths (bench/README.md).
+bench: build
+	$(BUILD_DIR)/bench/micro_bench --benchmark_min_time=0.2
+	python3 bench/run.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

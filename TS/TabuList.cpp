@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
-TabuList::TabuList(int capacity) : slots_(static_cast<std::size_t>(capacity)), recorded_(0) {}
+TabuList::TabuList(int capacity)
+    : slots_(static_cast<std::size_t>(capacity)), recorded_(0),
+      previous_(static_cast<std::size_t>(capacity), -1) {}
 
 void TabuList::record(const int* sequence, int count, int p) {
-    Entry& entry = slots_[static_cast<std::size_t>(recorded_ % capacity())];
+    const std::size_t slot = static_cast<std::size_t>(recorded_ % capacity());
+    Entry& entry = slots_[slot];
     entry.window = TabuWindow::of(p, count);
     for (int k = 0; k < entry.window.size(); k++)
         entry.nodes[k] = sequence[entry.window.first + k];
+    const std::size_t first = static_cast<std::size_t>(entry.window.first);
+    if (first >= latest_.size()) {
+        // Grows with the longest sequence seen, not per step.
+        latest_.resize(std::max(first + 1, 2 * latest_.size()), -1);
+        latestPass_.resize(latest_.size(), -1);
+    }
+    previous_[slot] = latestPass_[first] == pass_ ? latest_[first] : -1;
+    latest_[first] = recorded_;
+    latestPass_[first] = pass_;
     recorded_++;
 }
 
@@ -18,9 +30,15 @@ bool TabuList::isTabu(const int* candidate, int count, int p, int tabulength) co
     const long long consulted = std::min(
         {static_cast<long long>(tabulength), recorded_, static_cast<long long>(capacity())});
     const TabuWindow window = TabuWindow::of(p, count);
-    for (long long k = recorded_ - consulted; k < recorded_; k++)
-        if (matches(slots_[static_cast<std::size_t>(k % capacity())], candidate, window))
-            return true;
+    const long long oldest = recorded_ - consulted;
+    const int lowest = std::max(0, window.last - (TabuWindow::MAX_SIZE - 1));
+    for (int first = lowest; first <= window.first; first++) {
+        if (first >= static_cast<int>(latest_.size()) || latestPass_[first] != pass_)
+            continue;
+        for (long long k = latest_[first]; k >= oldest; k = previous_[static_cast<std::size_t>(k % capacity())])
+            if (matches(slots_[static_cast<std::size_t>(k % capacity())], candidate, window))
+                return true;
+    }
     return false;
 }
 

@@ -14,7 +14,10 @@ class TabuList {
     explicit TabuList(int capacity);
 
     // Forgets every entry: a new pass starts with an empty list.
-    void clear() { recorded_ = 0; }
+    void clear() {
+        recorded_ = 0;
+        pass_++;
+    }
     // Records the nodes that sequence (count positions) holds in the window of p.
     void record(const int* sequence, int count, int p);
     // Whether one of the min(tabulength, recorded(), capacity) most recent entries
@@ -35,6 +38,14 @@ class TabuList {
 
     std::vector<Entry> slots_; // the ring; entry number k of the pass is in slot k % capacity
     long long recorded_;       // entries recorded since the last clear
+    // Only an entry whose window starts at most six positions before the end of
+    // the candidate's window, and not after its start, can cover it; entries are
+    // chained by the first position of their window so that the test visits
+    // just those.
+    std::vector<long long> previous_;   // per slot: the pass's entry before it with the same first position, or -1
+    std::vector<long long> latest_;     // per first position: the pass's latest entry with it
+    std::vector<long long> latestPass_; // per first position: the pass that set latest_
+    long long pass_ = 0;                // passes begun (clear calls)
 };
 
 #endif

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-run benchmark: the programs of this build against a baseline commit.
 
-    bench/run.py [--baseline COMMIT] [--time T] [--reps R] [--build DIR]
+    bench/run.py [--baseline COMMIT] [--time T] [--reps R] [--build DIR] [--programs LIST]
 
 Builds the baseline commit (the code before the fast paths, with the work
 counters) into build-baseline/ once, then runs acs, mmas and ts of both builds
@@ -81,13 +81,15 @@ def main():
     parser.add_argument("--time", type=float, default=5, help="CPU seconds per run")
     parser.add_argument("--reps", type=int, default=3, help="runs of each build")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build to measure")
+    parser.add_argument("--programs", default="acs,mmas,ts", help="comma-separated programs")
+    parser.add_argument("--no-startup", action="store_true", help="skip the start-up measurement")
     opts = parser.parse_args()
 
     base = build_baseline(opts.baseline, os.path.join(ROOT, "build-baseline"))
     fast = os.path.join(opts.build, "bin")
     print(f"| program | instance | baseline /s | this build /s | ratio | peak KiB baseline | this build |")
     print("|---|---|---|---|---|---|---|")
-    for program in ("acs", "mmas", "ts"):
+    for program in opts.programs.split(","):
         for instance in INSTANCES:
             ratios, rates, memory = [], {"b": [], "f": []}, {"b": 0, "f": 0}
             for _ in range(opts.reps):
@@ -101,6 +103,8 @@ def main():
                   f"{statistics.median(rates['f']):.1f} | {statistics.median(ratios):.2f} | "
                   f"{memory['b']} | {memory['f']} |", flush=True)
 
+    if opts.no_startup:
+        return
     # Start-up: reading and candidate lists at about 1000 nodes.
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         subprocess.run([sys.executable, os.path.join(ROOT, "bench", "make_instance.py"), "570", "3"],

@@ -1,11 +1,13 @@
-// The tabu search writes its candidate only inside the window that the tabu
-// test reads; the plain form copies the whole sequence first. The answers must
-// agree for every position, sequence length and list of recorded arrangements.
+// The tabu list against its plain first form, and the tabu search's candidate
+// written only inside the window that the tabu test reads (the plain form
+// copies the whole sequence first): the answers must agree for every position,
+// sequence length, list length and list of recorded arrangements.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "LiteralTabuList.h"
 #include "TabuList.h"
 #include "TabuWindow.h"
 
@@ -17,7 +19,9 @@ TEST(TabuCandidateProperty, TheWindowAloneDecidesTabuStatus) {
     for (int k = 0; k < 400; k++) {
         const int count = std::uniform_int_distribution<int>(3, 30)(rng);
         std::uniform_int_distribution<int> node(0, 4); // few ids: arrangements repeat
-        TabuList list(std::uniform_int_distribution<int>(1, 40)(rng));
+        const int capacity = std::uniform_int_distribution<int>(1, 40)(rng);
+        TabuList list(capacity);
+        literal::TabuList plain(capacity);
         std::vector<int> seq(count);
         for (int step = 0; step < 200; step++) {
             for (int& x : seq)
@@ -35,11 +39,18 @@ TEST(TabuCandidateProperty, TheWindowAloneDecidesTabuStatus) {
             windowed[i - 1] = seq[i];
             windowed[i] = seq[i - 1];
             const int length = std::uniform_int_distribution<int>(-1, 50)(rng);
-            const bool a = list.isTabu(full.data(), count, i, length);
+            const bool a = plain.isTabu(full.data(), count, i, length);
+            ASSERT_EQ(a, list.isTabu(full.data(), count, i, length));
             ASSERT_EQ(a, list.isTabu(windowed.data(), count, i, length));
             tabu += a;
             tests++;
-            list.record(seq.data(), count, std::uniform_int_distribution<int>(2, count - 1)(rng));
+            const int at = std::uniform_int_distribution<int>(2, count - 1)(rng);
+            list.record(seq.data(), count, at);
+            plain.record(seq.data(), count, at);
+            if (std::uniform_int_distribution<int>(0, 60)(rng) == 0) {
+                list.clear();
+                plain.clear();
+            }
         }
     }
     EXPECT_GT(tabu, tests / 100);
