@@ -34,6 +34,16 @@ const char* const USAGE_OPTIONS =
 const ProgramOptions COMMON_ONLY = {"", {nullptr, 0}};
 #endif
 
+// The nearest-neighbour rules never choose a candidate whose score reaches 1e7
+// (they close the route instead); with a coefficient that large every term of a
+// minute or more reaches it, and the construction degenerates.
+const char* largeCoefficient(double value) {
+    return std::fabs(value) >= 1e7
+               ? "every score term of a minute or more reaches the rule's limit of 1e7; "
+                 "such candidates are never chosen"
+               : nullptr;
+}
+
 bool aNumber(double value, std::string& required) {
     required = "a number";
     return !std::isnan(value);
@@ -56,17 +66,23 @@ const OptionSpec COMMON_ROWS[] = {
     {"-ls", OptionKind::Int, 20, "N", "attempts of the random swap search", nullptr, nullptr},
     {"-t", OptionKind::Double, 10, "SECONDS", "CPU-time limit of each try", nullptr, aNumber},
     {"-c1", OptionKind::Double, 0.5, "X", "nearest-neighbour rule: weight of the distance",
-     nullptr, finite},
+     nullptr, finite,
+     largeCoefficient},
     {"-c2", OptionKind::Double, 0.25, "X", "nearest-neighbour rule: weight of the waiting time",
-     nullptr, finite},
+     nullptr, finite,
+     largeCoefficient},
     {"-c3", OptionKind::Double, 0.25, "X", "nearest-neighbour rule: weight of the window end",
-     nullptr, finite},
+     nullptr, finite,
+     largeCoefficient},
     {"-cc1", OptionKind::Double, 0.5, "X",
-     "randomized nearest-neighbour rule (ts): weight of the distance", nullptr, finite},
+     "randomized nearest-neighbour rule (ts): weight of the distance", nullptr, finite,
+     largeCoefficient},
     {"-cc2", OptionKind::Double, 0.25, "X",
-     "randomized nearest-neighbour rule (ts): weight of the waiting time", nullptr, finite},
+     "randomized nearest-neighbour rule (ts): weight of the waiting time", nullptr, finite,
+     largeCoefficient},
     {"-cc3", OptionKind::Double, 0.25, "X",
-     "randomized nearest-neighbour rule (ts): weight of the window end", nullptr, finite},
+     "randomized nearest-neighbour rule (ts): weight of the window end", nullptr, finite,
+     largeCoefficient},
     {"-s", OptionKind::Int, 0, "N", "seed of the random stream",
      "the current time in seconds", nullptr},
     {"-sol", OptionKind::Text, 0, "FILE", "write the best solution of the run (all tries) to FILE",
@@ -288,6 +304,8 @@ void Control::warnAboutCommandLine(int argc, char** argv) const {
         const std::string why = options::valueWarning(row->kind, value);
         if (!why.empty())
             std::cerr << "Warning: " << name << " " << value << ": " << why << std::endl;
+        if (const char* caution = row->caution ? row->caution(read) : nullptr)
+            std::cerr << "Warning: " << name << " " << value << ": " << caution << std::endl;
     }
 }
 

@@ -24,6 +24,9 @@ enum class OptionKind {
 // required ("a positive integer") for the value read from the command line.
 using OptionCheck = bool (*)(double value, std::string& required);
 
+// A value a run can use but probably not as meant: a warning text, or null.
+using OptionCaution = const char* (*)(double value);
+
 struct OptionSpec {
     const char* name;        // with its dash, as typed on the command line
     OptionKind kind;         // how the value is converted
@@ -32,6 +35,7 @@ struct OptionSpec {
     const char* meaning;     // one line for the help
     const char* defaultText; // the default in the help when it is not the number (or null)
     OptionCheck check;       // refuses values no run can use (or null: every value is used)
+    OptionCaution caution = nullptr; // warns about values that defeat the option's purpose
 };
 
 // The options of one program part.
