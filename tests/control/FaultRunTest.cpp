@@ -88,6 +88,18 @@ TEST(FaultRun, CheckerReportThatCannotBeWrittenIsAFailure) {
     std::remove(solution.c_str());
 }
 
+// Found by fuzzing: a header line of some ten thousand characters overflowed
+// the stack of the checker's parser.
+TEST(FaultRun, CheckerRefusesAVeryLongHeaderLine) {
+    const std::string solution = tempPath("solution");
+    writeFile(solution, "#sequence of " + std::string(300000, 'x') + " customers\n0 1 0\n");
+    const auto outcome = runProgram("check_solution", {"-i", examplePath("R101.txt"), "-f", solution});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "check_solution: line 1: malformed header, expected \"#sequence of N "
+                           "customers and K depots:\"\n");
+    std::remove(solution.c_str());
+}
+
 TEST(FaultRun, ARunThatCannotStartLeavesAnExistingOutputFileAlone) {
     const std::string output = tempPath("previous-results");
     const std::pair<std::vector<std::string>, int> cases[] = {
