@@ -1,9 +1,11 @@
 # Set-up and everyday commands; see README.md.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+CLANG_SANITIZE_DIR ?= build-sanitize-clang
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test test-sanitize clean
+.PHONY: build run test test-sanitize test-sanitize-clang fuzz clean
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -22,5 +24,15 @@ test-sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The same under clang's sanitizers, which also check float-to-int conversions.
+test-sanitize-clang:
+	cmake -S . -B $(CLANG_SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake --build $(CLANG_SANITIZE_DIR) -j $(JOBS)
+	cd $(CLANG_SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target (tests/fuzz) for FUZZ_SECONDS, all at once, under the sanitizers.
+fuzz:
+	bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_SANITIZE_DIR) build-fuzz
