@@ -47,6 +47,12 @@ TEST_F(FaultRunLargeInstance, OutOfMemoryEndsWithTheMessageAndStatus2) {
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.err, "Error: out of memory (the instance is too large for this machine)\n");
     }
+    // A given colony size may be the cause: the message says so.
+    launch.args = {"-i", path, "-t", "1", "-colonysize", "5"};
+    const auto colony = run("mmas", launch);
+    EXPECT_EQ(colony.status, 2);
+    EXPECT_EQ(colony.err, "Error: out of memory (the instance with a colony of 5 ants "
+                          "(-colonysize) is too large for this machine)\n");
     const std::string solution = tempPath("solution");
     writeFile(solution, "0 1 2 0\n");
     launch.args = {"-i", path, "-f", solution};
