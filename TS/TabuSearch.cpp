@@ -43,7 +43,11 @@ bool TabuSearch::step() {
 }
 
 void TabuSearch::buildCandidate() {
-    std::copy(solution.begin(), solution.begin() + count(), solProv.begin());
+    // The tabu test reads the candidate only inside the window of i, so only
+    // those positions (and the two exchanged ones) are written.
+    const TabuWindow window = TabuWindow::of(i, count());
+    for (int q = window.first; q <= window.last; q++)
+        solProv[q] = solution[q];
     solProv[i - 1] = solution[i];
     solProv[i] = solution[i - 1];
 }

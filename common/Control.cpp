@@ -388,7 +388,7 @@ double Control::getTime() { return timer.elapsedTime(Timer::VIRTUAL); }
 bool Control::timeLeft() {
     if (stopRequested())
         return false;
-    return getTime() < timeLimit;
+    return timer.cpuTimeBelow(timeLimit);
 }
 
 bool Control::triesLeft() const {

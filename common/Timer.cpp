@@ -1,5 +1,6 @@
 #include "Timer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +28,18 @@ double testClockStep() {
 
 long long virtualSamples = 0; // CPU-time samples taken by the process under the test clock
 
+// Monotonic seconds; a vDSO call, far cheaper than a CPU-time sample.
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Margins of the CPU-time bound: the kernel's CPU accounting clock and the
+// monotonic clock may drift apart (slewing is below 0.05 %), and the CPU-time
+// sample is truncated to microseconds.
+constexpr double DRIFT = 1e-3;
+constexpr double SLACK = 1e-3;
+
 } // namespace
 
 Timer::Timer() { resetTime(); }
@@ -48,10 +61,28 @@ double Timer::wallSeconds() {
 void Timer::resetTime() {
     virtual_time = cpuSeconds();
     real_time = wallSeconds();
+    boundCpu = 0;
+    boundWall = monotonicSeconds();
+}
+
+double Timer::sampledElapsed() {
+    const double elapsed = cpuSeconds() - virtual_time;
+    boundCpu = elapsed;
+    boundWall = monotonicSeconds();
+    return elapsed;
 }
 
 double Timer::elapsedTime(const TYPE& type) {
     if (type == REAL)
         return wallSeconds() - real_time;
-    return cpuSeconds() - virtual_time;
+    return sampledElapsed();
+}
+
+bool Timer::cpuTimeBelow(double limit) {
+    if (testClockStep() == 0) {
+        const double wall = monotonicSeconds() - boundWall;
+        if (boundCpu + wall * (1 + DRIFT) + SLACK < limit)
+            return true;
+    }
+    return sampledElapsed() < limit;
 }
