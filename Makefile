@@ -1,9 +1,11 @@
 # Set-up and everyday commands; see README.md.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+CLANG_SANITIZE_DIR ?= build-sanitize-clang
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup setup-test build run test test-sanitize bench clean
+.PHONY: setup setup-test build run test test-sanitize test-sanitize-clang fuzz bench clean
 
 # The set-up step: installs the Debian packages that scripts/setup-packages.txt
 # lists and the machine lacks (as root), or stops with the apt-get line to run.
@@ -36,5 +38,15 @@ bench: build
 	$(BUILD_DIR)/bench/micro_bench --benchmark_min_time=0.2
 	python3 bench/run.py --build $(BUILD_DIR)
 
+# The same under clang's sanitizers, which also check float-to-int conversions.
+test-sanitize-clang: setup-test
+	cmake -S . -B $(CLANG_SANITIZE_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake --build $(CLANG_SANITIZE_DIR) -j $(JOBS)
+	cd $(CLANG_SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target (tests/fuzz) for FUZZ_SECONDS, all at once, under the sanitizers.
+fuzz:
+	bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_SANITIZE_DIR) build-fuzz

@@ -1,22 +1,48 @@
 #include "Control_acs.h"
 
+#include "ColonyOptionRows.h"
 #include "colonyOptions.h"
 
-using namespace colony_options;
+using colony_options::writeColonyBlock;
 
-Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv), GAMMA(0) {
-    COLONYSIZE = intOption(*this, "-colonysize", 7);
-    TAU0 = doubleOption(*this, "-tau0", 0.5);
-    NN = intOption(*this, "-NN", 1);
-    RHO = doubleOption(*this, "-rho", 0.1);
-    PSI = doubleOption(*this, "-psi", 0.3);
-    EXPL = doubleOption(*this, "-expl", 0.8);
-    Q = doubleOption(*this, "-Q", 1.0);
-    LOCAL = intOption(*this, "-L", 1);
-    ALPHA = doubleOption(*this, "-alpha", 1.0);
-    NU = doubleOption(*this, "-nu", 1.0);
-    BETA = doubleOption(*this, "-beta", 1.0);
-    requirePositiveListDivisor(*this, NN);
+namespace {
+
+// The options of acs, in the order in which they are taken.
+const OptionSpec ACS_ROWS[] = {
+    colony_rows::COLONY_SIZE,
+    colony_rows::TAU0,
+    colony_rows::NN,
+    {"-rho", OptionKind::Double, 0.1, "X", "global update rate (deposit Q * rho / cost)", nullptr,
+     nullptr},
+    {"-psi", OptionKind::Double, 0.3, "X", "local update rate towards the initial trail", nullptr,
+     nullptr},
+    {"-expl", OptionKind::Double, 0.8, "X", "probability of taking the best-weighted candidate",
+     nullptr, nullptr},
+    {"-Q", OptionKind::Double, 1.0, "X", "constant factor of the deposit", nullptr, nullptr},
+    colony_rows::L,
+    colony_rows::ALPHA,
+    colony_rows::NU,
+    colony_rows::BETA,
+};
+
+const ProgramOptions ACS_OPTIONS = {"acs", {ACS_ROWS, std::size(ACS_ROWS)}};
+
+} // namespace
+
+Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv, ACS_OPTIONS), GAMMA(0) {
+    COLONYSIZE = intOption("-colonysize");
+    TAU0 = doubleOption("-tau0");
+    NN = intOption("-NN");
+    RHO = doubleOption("-rho");
+    PSI = doubleOption("-psi");
+    EXPL = doubleOption("-expl");
+    Q = doubleOption("-Q");
+    LOCAL = intOption("-L");
+    ALPHA = doubleOption("-alpha");
+    NU = doubleOption("-nu");
+    BETA = doubleOption("-beta");
+    if (parameterExists("-colonysize") && COLONYSIZE > 0)
+        setOutOfMemoryMessage(colony_rows::outOfMemoryMessage(COLONYSIZE));
 
     writeColonyBlock(*os, COLONYSIZE,
                      {{"Value of parameter Q ", Q},

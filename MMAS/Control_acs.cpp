@@ -1,21 +1,44 @@
 #include "Control_acs.h"
 
+#include "ColonyOptionRows.h"
 #include "colonyOptions.h"
 
-using namespace colony_options;
+using colony_options::writeColonyBlock;
 
-Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv), GAMMA(0) {
-    COLONYSIZE = intOption(*this, "-colonysize", 7);
-    TAU0 = doubleOption(*this, "-tau0", 0.5);
-    NN = intOption(*this, "-NN", 1);
-    RHO = doubleOption(*this, "-rho", 0.1);
-    PSI = doubleOption(*this, "-psi", 0.3);
-    Q = doubleOption(*this, "-Q", 1.0);
-    LOCAL = intOption(*this, "-L", 1);
-    ALPHA = doubleOption(*this, "-alpha", 1.0);
-    NU = doubleOption(*this, "-nu", 1.0);
-    BETA = doubleOption(*this, "-beta", 1.0);
-    requirePositiveListDivisor(*this, NN);
+namespace {
+
+// The options of mmas, in the order in which they are taken.
+const OptionSpec MMAS_ROWS[] = {
+    colony_rows::COLONY_SIZE,
+    colony_rows::TAU0,
+    colony_rows::NN,
+    {"-rho", OptionKind::Double, 0.1, "X", "evaporation rate, part of the upper trail limit",
+     nullptr, nullptr},
+    {"-psi", OptionKind::Double, 0.3, "X", "stored only", nullptr, nullptr},
+    {"-Q", OptionKind::Double, 1.0, "X", "constant factor of every deposit", nullptr, nullptr},
+    colony_rows::L,
+    colony_rows::ALPHA,
+    colony_rows::NU,
+    colony_rows::BETA,
+};
+
+const ProgramOptions MMAS_OPTIONS = {"mmas", {MMAS_ROWS, std::size(MMAS_ROWS)}};
+
+} // namespace
+
+Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv, MMAS_OPTIONS), GAMMA(0) {
+    COLONYSIZE = intOption("-colonysize");
+    TAU0 = doubleOption("-tau0");
+    NN = intOption("-NN");
+    RHO = doubleOption("-rho");
+    PSI = doubleOption("-psi");
+    Q = doubleOption("-Q");
+    LOCAL = intOption("-L");
+    ALPHA = doubleOption("-alpha");
+    NU = doubleOption("-nu");
+    BETA = doubleOption("-beta");
+    if (parameterExists("-colonysize") && COLONYSIZE > 0)
+        setOutOfMemoryMessage(colony_rows::outOfMemoryMessage(COLONYSIZE));
 
     writeColonyBlock(*os, COLONYSIZE,
                      {{"Value of parameter Q ", Q},

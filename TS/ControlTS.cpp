@@ -2,10 +2,26 @@
 
 #include <ostream>
 
-Control_ts::Control_ts(int argc, char** argv) : Control(argc, argv) {
-    PNT = parameterExists("-pnt") ? getDoubleParameter("-pnt") : 0.8;
-    PT = parameterExists("-pt") ? getDoubleParameter("-pt") : 0.3;
-    P1 = parameterExists("-p1") ? getDoubleParameter("-p1") : 0.8;
+namespace {
+
+// The options of ts, in the order in which they are taken.
+const OptionSpec TS_ROWS[] = {
+    {"-pnt", OptionKind::Double, 0.8, "P", "probability of trying a swap that is not tabu",
+     nullptr, nullptr},
+    {"-pt", OptionKind::Double, 0.3, "P", "probability of trying a swap that is tabu", nullptr,
+     nullptr},
+    {"-p1", OptionKind::Double, 0.8, "X",
+     "fixed share of the nodes in the tabu list length (1 - X: the random share)", nullptr,
+     nullptr},
+};
+const ProgramOptions TS_OPTIONS = {"ts", {TS_ROWS, std::size(TS_ROWS)}};
+
+} // namespace
+
+Control_ts::Control_ts(int argc, char** argv) : Control(argc, argv, TS_OPTIONS) {
+    PNT = doubleOption("-pnt");
+    PT = doubleOption("-pt");
+    P1 = doubleOption("-p1");
     P2 = 1.0 - P1;
 
     std::ostream& out = *os;

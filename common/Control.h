@@ -4,8 +4,10 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include "Options.h"
 #include "Timer.h"
 
 // Run control: the command-line parameter table with the common options, the
@@ -13,13 +15,25 @@
 // solution of the try, progress lines).
 class Control {
   public:
-    // Parses the command line, opens the streams and writes the
-    // "Parameter-settings:" block. A malformed command line ends the process
-    // with status 1; an output file that cannot be created, or that is the
-    // input file, ends it with status 2.
+    // Parses the command line, opens the input stream and writes the
+    // "Parameter-settings:" block. "-h"/"--help" and "--version" anywhere print
+    // the help or the version and end the process with status 0. A malformed
+    // command line, or a value no run can use, ends it with status 1; an output
+    // file that is the input file ends it with status 2. Unknown option names
+    // and values that do not read as written draw one warning each on
+    // standard error. program names the program and its own options (a
+    // derived parameter class passes its table); the short form is a program
+    // with the common options only.
+    Control(int argc, char** argv, const ProgramOptions& program);
     Control(int argc, char** argv);
     Control();
     ~Control();
+
+    // Called once the instance has been read: opens (and truncates) the "-o"
+    // file, or takes standard output when "-o" names the same file, and writes
+    // the parameter blocks kept until then. Until this call nothing reaches a
+    // "-o" file, so a run that cannot start leaves an existing file alone.
+    void startOutput();
 
     bool parameterExists(std::string paramName) const;
     // The value converted like atoi, saturated at the int limits; 0 if absent.
@@ -51,8 +65,11 @@ class Control {
 
     void resetTime();
     double getTime();
+    // False once the time of the try is up, or once the run has been asked to
+    // stop (a stop signal, or an output that can no longer be written).
     bool timeLeft();
     bool triesLeft() const;
+    bool stopRequested() const;
     void incrementIterations();
     long long getIterations() const;
 
@@ -60,8 +77,10 @@ class Control {
     void setCurrentCost(double cost, int depots);
     void endTry();
 
-    // Flushes the output stream and returns the exit status of the run: 0, or
-    // 2 after a message on standard error when writing the output failed.
+    // Flushes the output stream and returns the exit status of the run: 0; 2
+    // after a message on standard error when writing the output failed; 128 +
+    // the signal number, after a line naming it, when a stop signal ended the
+    // run early.
     int finish();
 
   protected:
@@ -88,8 +107,31 @@ class Control {
     std::ostream* os;  // where every report goes: the "-o" file or standard output
     std::istream* is;  // the instance file
 
+    // The out-of-memory message, for a parameter class whose options drive the
+    // memory a run takes.
+    static void setOutOfMemoryMessage(const std::string& message);
+    // A number option of the program's tables: its value when given, else
+    // the table's default.
+    int intOption(const char* name) const;
+    double doubleOption(const char* name) const;
+
   private:
+    const ProgramOptions* program_; // the program's name and own options
+    std::ifstream inputFile_;       // the instance file behind is
+    std::stringbuf pendingText_;    // what is written to a "-o" file before it is opened
+    std::filebuf outputFile_;       // the "-o" file once opened
+    std::ostream fileStream_;       // os with "-o": pendingText_, then outputFile_ or standard output
+    bool outputStarted_;            // startOutput has run
+    bool outputFailed_;             // a write to os failed: the run stops
+
     [[noreturn]] static void usageExit(const char* command, const char* message);
+    const OptionSpec* spec(const std::string& name) const;
+    std::vector<std::string> knownNames() const;
+    void answerHelpOrVersion(int argc, char** argv) const;
+    void warnAboutCommandLine(int argc, char** argv) const;
+    void refuseUnusableValues() const;
+    bool openOutputFile();
+    void checkOutput();
 };
 
 #endif

@@ -9,6 +9,7 @@
 
 #include "Control.h"
 #include "Matrix.h"
+#include "ProcessExit.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class InstanceReader {
 
     [[noreturn]] void refuse(const std::string& why) const {
         std::cerr << "Error: instance file '" << fileName_ << "': " << why << std::endl;
-        std::exit(2);
+        endProcess(2);
     }
 
   private:
@@ -88,7 +89,9 @@ template <typename T> T* newArray(int size, T init) {
 } // namespace
 
 Problem::Problem(Control& control)
-    : Problem(control.getInputStream(), control.getService(), control.getInputFileName()) {}
+    : Problem(control.getInputStream(), control.getService(), control.getInputFileName()) {
+    control.startOutput();
+}
 
 Problem::Problem(std::istream& in, double serviceTime, const std::string& fileName) {
     service = serviceTime;
@@ -164,9 +167,10 @@ void Problem::read(std::istream& in, const std::string& fileName) {
         }
         if (v >= 2) {
             // The windows in use are shared out ceil(T / v) per visit; the last visit
-            // takes the rest, which must not be negative.
+            // takes the rest, which must not be negative. Every visit needs a window
+            // of the record, so the nodes built never outnumber the pairs read.
             const long long k = static_cast<long long>(std::ceil(static_cast<double>(T) / v));
-            if (k * (v - 1) > T) {
+            if (v > T || k * (v - 1) > T) {
                 std::ostringstream why;
                 why << "customer " << i << " has " << v << " visits but only " << T
                     << " window(s) in use to share among them";
@@ -199,21 +203,35 @@ void Problem::read(std::istream& in, const std::string& fileName) {
         what << "the capacity of vehicle " << k;
         capacities.push_back(reader.readInt(what.str()));
     }
-    capacity = new int[capacities.size() + 1];
-    for (int k = 1; k <= V; k++)
-        capacity[k] = capacities[k - 1];
-    capacity[0] = capacity[1];
-    int largestCapacity = capacity[1];
+    int largestCapacity = capacities[0];
     for (int k = 2; k <= V; k++)
-        if (capacity[k] > largestCapacity)
-            largestCapacity = capacity[k];
+        if (capacities[k - 1] > largestCapacity)
+            largestCapacity = capacities[k - 1];
     if (largestCapacity <= 0)
         reader.refuse("the largest vehicle capacity must be positive");
+
+    // A route's load is a sum of node demands: with the absolute demands of all
+    // nodes (a customer counted once per visit) within the int range, no load
+    // and no load plus one more demand can leave it.
+    // (The sum stops once past the limit, so it cannot overflow itself.)
+    long long absoluteDemand = std::llabs(static_cast<long long>(cDemand[0]));
+    for (int i = 1; i < R && absoluteDemand <= INT_MAX; i++)
+        absoluteDemand += std::llabs(static_cast<long long>(cDemand[i])) * cVisits[i];
+    if (absoluteDemand > INT_MAX) {
+        std::ostringstream why;
+        why << "the absolute demands of all visits add up to more than " << INT_MAX
+            << ", the largest route load this program can hold";
+        reader.refuse(why.str());
+    }
 
     // One node per visit.
     if (totVisits + 1 > INT_MAX / 50)
         reader.refuse("too many visits in all for this program");
     const int n = static_cast<int>(totVisits + 1);
+    capacity = new int[capacities.size() + 1];
+    for (int k = 1; k <= V; k++)
+        capacity[k] = capacities[k - 1];
+    capacity[0] = capacity[1];
     startTW = newMatrix<double>(n, W, 0.0);
     endTW = newMatrix<double>(n, W, 0.0);
     demand = newArray<int>(n, 0);

@@ -1,6 +1,6 @@
 #include "SolutionText.h"
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "NumberText.h"
@@ -89,11 +89,47 @@ bool SolutionText::parse(const std::string& text, std::string& error) {
     return true;
 }
 
+namespace {
+
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The non-blank word at from, or "" (and from unchanged) when there is none.
+std::string wordAt(const std::string& line, std::size_t& from) {
+    std::size_t end = from;
+    while (end < line.size() && !isBlank(line[end]))
+        end++;
+    std::string word = line.substr(from, end - from);
+    from = end;
+    return word;
+}
+
+bool literalAt(const std::string& line, std::size_t& from, const std::string& literal) {
+    if (line.compare(from, literal.size(), literal) != 0)
+        return false;
+    from += literal.size();
+    return true;
+}
+
+// "#sequence of N customers and K depots:" and trailing blanks, read by hand
+// (a regular expression recurses once per character and overflows the stack
+// on a long line).
+bool splitHeader(const std::string& line, std::string& nodes, std::string& depots) {
+    std::size_t at = 0;
+    if (!literalAt(line, at, "#sequence of ") || (nodes = wordAt(line, at)).empty() ||
+        !literalAt(line, at, " customers and ") || (depots = wordAt(line, at)).empty() ||
+        !literalAt(line, at, " depots:"))
+        return false;
+    while (at < line.size() && isBlank(line[at]))
+        at++;
+    return at == line.size();
+}
+
+} // namespace
+
 bool SolutionText::readHeader(const std::string& line, int lineNumber, std::string& error) {
-    static const std::regex form(R"(#sequence of (\S+) customers and (\S+) depots:\s*)");
-    std::smatch match;
-    if (!std::regex_match(line, match, form) || !parseInt(match[1], headerNodes) ||
-        !parseInt(match[2], headerDepots)) {
+    std::string nodesText, depotsText;
+    if (!splitHeader(line, nodesText, depotsText) || !parseInt(nodesText, headerNodes) ||
+        !parseInt(depotsText, headerDepots)) {
         error = where(lineNumber) +
                 "malformed header, expected \"#sequence of N customers and K depots:\"";
         return false;

@@ -1,8 +1,10 @@
 // check_solution: recomputes a solution printed by one of the solvers (or given
 // as a bare sequence) against its instance, reports every broken rule, the cost
 // and the number of routes.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "CheckReport.h"
@@ -38,9 +40,26 @@ bool readInput(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
+// An allocation that cannot be satisfied (a huge instance) ends with a message, not an abort.
+void outOfMemory() {
+    std::cerr << "check_solution: out of memory (the instance is too large for this machine)"
+              << std::endl;
+    std::exit(BAD_INPUT);
+}
+
+// The report is the checker's result: when it cannot be written, say so and fail.
+int reportWritten(int status) {
+    std::cout.flush();
+    if (std::cout)
+        return status;
+    std::cerr << "check_solution: writing the report to standard output failed" << std::endl;
+    return BAD_INPUT;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::set_new_handler(outOfMemory);
     CheckerOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
@@ -49,8 +68,8 @@ int main(int argc, char** argv) {
         return BAD_INPUT;
     }
     if (options.help) {
-        std::cout << CheckerOptions::usage(argv[0]) << std::flush;
-        return 0;
+        std::cout << CheckerOptions::usage(argv[0]);
+        return reportWritten(0);
     }
 
     std::string text;
@@ -80,5 +99,5 @@ int main(int argc, char** argv) {
     checkHeader(solution, problem.numberOfCustomers, result);
     checkExpected(options.expectedCost, options.expectedDepots, result);
     (options.json ? printJson : printReport)(std::cout, result);
-    return result.violations.empty() ? 0 : 1;
+    return reportWritten(result.violations.empty() ? 0 : 1);
 }

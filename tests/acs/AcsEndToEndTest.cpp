@@ -72,8 +72,8 @@ TEST(AcsBlocks, ListLengthDivisorMustBePositive) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find("-NN must be a positive integer"), std::string::npos) << run.err;
-        // The common block only: nothing of the colony is written or run.
-        EXPECT_EQ(run.out.substr(run.out.size() - 35), "Use of Random Swap Local Search\t0\n\n");
+        // Refused before anything is written or run.
+        EXPECT_EQ(run.out, "");
     }
 }
 

@@ -250,8 +250,12 @@ TEST_F(FoundationControl, SeedDefaultsToTheCalendarTime) {
 }
 
 TEST_F(FoundationControl, FailedAllocationEndsWithOneLineAndStatus2) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) // gcc
     GTEST_SKIP() << "AddressSanitizer reports failed allocations itself";
+#elif defined(__has_feature) // clang
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reports failed allocations itself";
+#endif
 #endif
     const auto run = runInChild([this] {
         CommandLine line(withStreams({"-s", "1"}));

@@ -91,7 +91,13 @@ TEST(FoundationNearestInstance, FaultyInstancesAreRefusedWithOneLine) {
         {"zero-visits.txt", "the visit count of customer 1 must be at least 1"},
         {"split-negative.txt",
          "customer 1 has 3 visits but only 1 window(s) in use to share among them"},
-        {"too-many-visits.txt", "too many visits in all for this program"},
+        // Every visit needs a window of its own: a short file cannot expand into a huge instance.
+        {"too-many-visits.txt",
+         "customer 1 has 2147483647 visits but only 0 window(s) in use to share among them"},
+        {"visits-exceed-windows.txt",
+         "customer 1 has 3 visits but only 2 window(s) in use to share among them"},
+        {"demand-sum.txt", "the absolute demands of all visits add up to more than 2147483647, "
+                           "the largest route load this program can hold"},
         {"vehicle-range.txt", "customer 1 requires vehicle 3, outside 0 to 2"},
         {"capacity-zero.txt", "the largest vehicle capacity must be positive"},
     };

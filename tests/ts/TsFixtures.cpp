@@ -32,6 +32,7 @@ Parameters makeParameters(const std::string& instance, std::vector<std::string> 
         argv.push_back(a.data());
     argv.push_back(nullptr);
     p.control = std::make_unique<Control_ts>(static_cast<int>(args.size()), argv.data());
+    p.control->startOutput(); // the instance is read elsewhere: open the output now
     return p;
 }
 
