@@ -3,9 +3,17 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test test-sanitize clean
+.PHONY: setup setup-test build run test test-sanitize clean
 
-build:
+# The set-up step: installs the Debian packages that scripts/setup-packages.txt
+# lists and the machine lacks (as root), or stops with the apt-get line to run.
+setup:
+	scripts/setup run
+
+setup-test:
+	scripts/setup test
+
+build: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -13,11 +21,11 @@ build:
 run: build
 	$(BUILD_DIR)/bin/ts -i examples/RC101.txt -ST 10 -t 2 -s 1
 
-test: build
+test: setup-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize:
+test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
