@@ -165,10 +165,10 @@ class TargetRunner(unittest.TestCase):
                 self.assertNotRegex(done.stdout, r"^\s*[-+]?\d", "no cost may be printed")
 
 
-def tiny_tuning(program, exec_dir, *extra):
+def tiny_tuning(program, exec_dir, parallel=4, slurm=False):
     command = [sys.executable, RUN, program, "--budget", "60", "--time", "0.1",
-               "--parallel", "4", "--instances", TINY, "--exec-dir", exec_dir, "--bin", BIN,
-               "--seed", "1"] + list(extra) + ["--"] + TINY_IRACE
+               "--parallel", str(parallel), "--instances", TINY, "--exec-dir", exec_dir,
+               "--bin", BIN, "--seed", "1"] + (["--slurm"] if slurm else []) + ["--"] + TINY_IRACE
     return subprocess.run(command, capture_output=True, text=True)
 
 
@@ -193,10 +193,10 @@ class Tuning(unittest.TestCase):
     @unittest.skipUnless(os.environ.get("TUNE_SLURM") == "1",
                          "set TUNE_SLURM=1 with a running Slurm cluster")
     def test_tiny_tuning_through_slurm(self):
-        # The experiments run as Slurm jobs; the execution directory must be
-        # visible to them, which a local temporary directory is on one node.
-        with tempfile.TemporaryDirectory(dir=os.path.join(ROOT, "build")) as exec_dir:
-            done = tiny_tuning("acs", exec_dir, "--slurm")
+        # Every run is a Slurm job; on a single-node cluster the jobs see the
+        # temporary execution directory.
+        with tempfile.TemporaryDirectory() as exec_dir:
+            done = tiny_tuning("acs", exec_dir, parallel=8, slurm=True)
             self.check_elites("acs", done, exec_dir)
             self.assertTrue(os.path.exists(os.path.join(exec_dir, "target-evaluator")))
 
