@@ -1,6 +1,7 @@
 // acs: an ant colony system for the routing problem. Each try starts from the
 // nearest-neighbour solution, reduces the number of routes with the colony under
 // a shrinking limit of depot returns, then lowers the cost until the time is up.
+#include "BestSolution.h"
 #include "ColonyRun.h"
 #include "Control_acs.h"
 #include "Solution.h"
@@ -31,7 +32,7 @@ void reduceRoutes(ColonySearch& s) {
             depositOnSolution(control, sol);
             saveTrails(s.n);
             resetTrails(s.n);
-            control.setCurrentCost(sol.costSoFar, sol.noDepots);
+            reportSolution(control, sol);
             phase.start = control.getTime();
             best.copySolution(sol);
             if (lastLevel(s, phase))
@@ -69,6 +70,7 @@ bool runTry(ColonySearch& s) {
 
 int main(int argc, char** argv) {
     Control_acs control(argc, argv);
+    openSolutionFile(control);
     bool ran = false;
     {
         ColonyRun run(control, localUpdate);
@@ -76,6 +78,6 @@ int main(int argc, char** argv) {
         if (ran)
             run.report();
     }
-    const int status = control.finish();
+    const int status = writeSolutionFile(control.finish());
     return ran ? status : 2;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "BestSolution.h"
 #include "ColonyRun.h"
 #include "Control_acs.h"
 #include "Solution.h"
@@ -35,7 +36,7 @@ void reduceRoutes(ColonySearch& s) {
             evaporateClamped(control, s.n);
             best.copySolution(sol);
             update_global_best(s.problem, control.getQ());
-            control.setCurrentCost(sol.costSoFar, sol.noDepots);
+            reportSolution(control, sol);
             phase.start = control.getTime();
             updateTrailLimits(control, s.n);
             if (lastLevel(s, phase))
@@ -82,6 +83,7 @@ bool runTry(ColonySearch& s) {
 
 int main(int argc, char** argv) {
     Control_acs control(argc, argv);
+    openSolutionFile(control);
     bool ran = false;
     {
         ColonyRun run(control, nullptr);
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
             std::cout << "Iterations:" << control.getIterations() << std::endl;
         }
     }
-    int status = control.finish();
+    int status = writeSolutionFile(control.finish());
     // With "-o" the count is the only line on standard output; it must not be lost silently.
     if (status == 0 && !std::cout) {
         std::cerr << "Error: writing the iteration count to standard output failed" << std::endl;

@@ -1,4 +1,5 @@
 // nearest: one deterministic nearest-neighbour construction, reported as a single try.
+#include "BestSolution.h"
 #include "Control.h"
 #include "Problem.h"
 #include "Random.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     Control control(argc, argv);
+    openSolutionFile(control);
     Random* rnd = new Random(control.getSeed());
     std::ostream& os = control.getOutputStream();
     Problem* problem = new Problem(control);
@@ -14,13 +16,13 @@ int main(int argc, char** argv) {
     control.beginTry();
     Solution solution(rnd, control, problem, problem->numberOfCustomers);
     nearestNeighbor(solution);
-    control.setCurrentCost(solution.costSoFar, solution.noDepots);
+    reportSolution(control, solution);
     control.endTry();
 
     solution.printOn(os);
     os << "time:" << control.getTime() << std::endl;
 
-    const int status = control.finish();
+    const int status = writeSolutionFile(control.finish());
     delete rnd;
     delete problem;
     return status;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BestSolution.h"
+
 namespace {
 constexpr int SLOTS_PER_NODE = 50; // tabu list capacity per node of the instance
 } // namespace
@@ -50,7 +52,7 @@ void TabuSearch::tryExchange() {
         i = i == 2 ? 3 : i - 1;
         change = true;
         if (solution.inserted == n)
-            control.setCurrentCost(solution.costSoFar, solution.noDepots);
+            reportSolution(control, solution);
     } else {
         i++;
     }

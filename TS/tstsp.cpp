@@ -2,6 +2,7 @@
 // search, until the time limit; then the last solution and the try summary.
 #include <utility>
 
+#include "BestSolution.h"
 #include "ControlTS.h"
 #include "Problem.h"
 #include "Random.h"
@@ -27,6 +28,7 @@ bool isComplete(const Solution& solution) {
 
 int main(int argc, char** argv) {
     Control_ts control(argc, argv);
+    openSolutionFile(control);
     Random* rnd = new Random(control.getSeed());
     warnOfZeroStream(*rnd, control.getSeed());
     Problem* problem = new Problem(control);
@@ -42,9 +44,9 @@ int main(int argc, char** argv) {
         construct(iter, rnd, *construction);
         if (isComplete(*construction)) {
             std::swap(currentSolution, construction);
-            control.setCurrentCost(currentSolution->costSoFar, currentSolution->noDepots);
+            reportSolution(control, *currentSolution);
             Swap(rnd, control, *currentSolution);
-            control.setCurrentCost(currentSolution->costSoFar, currentSolution->noDepots);
+            reportSolution(control, *currentSolution);
         }
         iter++;
     }
@@ -56,5 +58,5 @@ int main(int argc, char** argv) {
     delete currentSolution;
     delete problem;
     delete rnd;
-    return control.finish();
+    return writeSolutionFile(control.finish());
 }

@@ -1,5 +1,7 @@
 #include "RandomSwap.h"
 
+#include "BestSolution.h"
+
 void RandomSwap(Random* rnd, Control& control, Solution& initialSolution) {
     Solution& sol = initialSolution;
     const int n = sol.getProblem()->numberOfCustomers;
@@ -12,6 +14,6 @@ void RandomSwap(Random* rnd, Control& control, Solution& initialSolution) {
             node = L - 1;
         // Positions 0 and 1 have no exchange behind the leading depot.
         if (node > 1 && sol.ComputeCostSwap(node) && sol.inserted == n)
-            control.setCurrentCost(sol.costSoFar, sol.noDepots);
+            reportSolution(control, sol);
     }
 }

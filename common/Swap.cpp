@@ -1,5 +1,7 @@
 #include "Swap.h"
 
+#include "BestSolution.h"
+
 void Swap(Random* /*rnd*/, Control& control, Solution& initialSolution) {
     Solution& sol = initialSolution;
     const int n = sol.getProblem()->numberOfCustomers;
@@ -12,7 +14,7 @@ void Swap(Random* /*rnd*/, Control& control, Solution& initialSolution) {
         if (sol.ComputeCostSwap(i)) {
             i = i == 2 ? 3 : i - 1;
             if (sol.inserted == n)
-                control.setCurrentCost(sol.costSoFar, sol.noDepots);
+                reportSolution(control, sol);
         } else {
             i++;
         }

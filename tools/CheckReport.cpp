@@ -29,6 +29,7 @@ void printReport(std::ostream& os, const CheckResult& result) {
     for (const Violation& v : result.violations)
         printViolation(os, v);
     os << "cost: " << fixed6(result.cost) << std::endl;
+    os << "distance: " << fixed6(result.distance) << std::endl;
     os << "depots: " << result.routes << std::endl;
     const std::size_t count = result.violations.size();
     if (count == 0)

@@ -6,6 +6,7 @@ std::string CheckerOptions::usage(const std::string& program) {
     return "Usage: " + program +
            " -i INSTANCE [-ST SERVICE] [-f FILE] [--expect-cost COST] [--expect-depots K]"
            " [--expect-final]\n"
+           "       [--best RUN_OUTPUT] [--json]\n"
            "  -i INSTANCE        the instance file the solution was made for\n"
            "  -ST SERVICE        service time of every visit in minutes (default 5)\n"
            "  -f FILE            a program's output or a bare sequence ('-' or none: standard "
@@ -13,6 +14,9 @@ std::string CheckerOptions::usage(const std::string& program) {
            "  --expect-cost C    the reported cost, compared as written\n"
            "  --expect-depots K  the reported number of routes\n"
            "  --expect-final     compare with the last \"Final solution:\" line of the input\n"
+           "  --best RUN_OUTPUT  the input is a -sol file; compare with the best of that run's\n"
+           "                     output (over all tries)\n"
+           "  --json             write the report as one JSON object, with every route\n"
            "Exit status: 0 feasible and complete, 1 violations found, 2 bad input.\n";
 }
 
@@ -23,12 +27,12 @@ bool CheckerOptions::parse(int argc, char** argv, std::string& error) {
             help = true;
             return true;
         }
-        if (name == "--expect-final") {
-            expectFinal = true;
+        if (name == "--expect-final" || name == "--json") {
+            (name == "--json" ? json : expectFinal) = true;
             continue;
         }
         if (name != "-i" && name != "-ST" && name != "-f" && name != "--expect-cost" &&
-            name != "--expect-depots") {
+            name != "--expect-depots" && name != "--best") {
             error = "unknown option '" + name + "'";
             return false;
         }
@@ -39,6 +43,8 @@ bool CheckerOptions::parse(int argc, char** argv, std::string& error) {
         const std::string value = argv[++k];
         if (name == "-i") {
             instancePath = value;
+        } else if (name == "--best") {
+            bestOf = value;
         } else if (name == "-f") {
             inputPath = value;
         } else if (name == "-ST") {

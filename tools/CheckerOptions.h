@@ -21,6 +21,8 @@ class CheckerOptions {
     std::optional<std::string> expectedCost; // --expect-cost: a reported cost, as written
     std::optional<int> expectedDepots;       // --expect-depots: a reported route count
     bool expectFinal = false;                // --expect-final: take both from "Final solution:"
+    std::string bestOf;                      // --best: the output of the run that wrote the file
+    bool json = false;                       // --json: the report as one JSON object
 };
 
 #endif

@@ -27,6 +27,7 @@ CheckResult SolutionChecker::check(const std::vector<int>& sequence) {
     departure_ = 0;
     prev_ = 0;
     result_ = CheckResult();
+    result_.routeRecords.emplace_back();
 
     for (int i = 1; i < length; i++) {
         const int j = seq_[i];
@@ -46,8 +47,7 @@ CheckResult SolutionChecker::check(const std::vector<int>& sequence) {
     }
     if (seq_[prev_] == 0)
         report("empty", prev_, "the route has no customer", false);
-    // The implied return after the last route.
-    result_.cost += P.distanceMatrix[seq_[prev_]][0] + P.service;
+    endRoute(); // the implied return after the last route
     result_.routes = route_;
     checkMissing();
     return result_;
@@ -55,17 +55,48 @@ CheckResult SolutionChecker::check(const std::vector<int>& sequence) {
 
 // A depot entry: closes the route walked so far.
 void SolutionChecker::closeRoute(int i) {
-    const Problem& P = problem_;
     const int y = seq_[prev_];
     if (y == 0)
         report("empty", prev_, "the route has no customer", false);
     else
         checkReturn(i);
-    result_.cost += P.distanceMatrix[y][0] + P.service;
+    endRoute();
     vehicle_[i] = 0;
     load_[i] = 0;
     route_++;
     departure_ = i;
+    result_.routeRecords.emplace_back();
+}
+
+// The return from the last node of the route to the depot: its cost, and the
+// route's duration and distance.
+void SolutionChecker::endRoute() {
+    const Problem& P = problem_;
+    const int y = seq_[prev_];
+    const double back = P.distanceMatrix[y][0] + P.service;
+    result_.cost += back;
+    result_.distance += P.distanceMatrix[y][0];
+    RouteRecord& route = result_.routeRecords.back();
+    route.distance += P.distanceMatrix[y][0];
+    route.duration = start_[prev_] + back - start_[departure_];
+}
+
+// Adds the visit at position i, travelled to over distance, to the route walked.
+void SolutionChecker::recordVisit(int i, double distance, double arrival, int window) {
+    const int j = seq_[i];
+    result_.distance += distance;
+    RouteRecord& route = result_.routeRecords.back();
+    route.distance += distance;
+    route.vehicle = vehicle_[i];
+    route.load = load_[i];
+    VisitRecord visit;
+    visit.node = j;
+    visit.customer = problem_.original[j];
+    visit.arrival = arrival;
+    visit.start = start_[i];
+    visit.window = window;
+    visit.day = static_cast<int>(std::floor(start_[i] / MINUTES_PER_DAY));
+    route.visits.push_back(visit);
 }
 
 // The return to the depot at position i, tested like any arrival: the depot's
@@ -77,7 +108,8 @@ void SolutionChecker::checkReturn(int i) {
     const double a = start_[prev_] + P.distanceMatrix[seq_[prev_]][0] + P.service;
     double s = a;
     bool waited = false;
-    if (!reachWindow(0, a, s, waited)) {
+    int window = -1;
+    if (!reachWindow(0, a, s, waited, window)) {
         report("window", i, "return at " + fixed6(a) + " reaches none of the depot's windows");
         return;
     }
@@ -110,6 +142,7 @@ void SolutionChecker::openRoute(int i) {
     result_.cost += start_[i] - start_[prev_];
     load_[i] = P.demand[j];
     vehicle_[i] = P.vehicle[j];
+    recordVisit(i, P.distanceMatrix[0][j], start_[i], 0);
     checkDaySpacing(i);
 }
 
@@ -134,7 +167,8 @@ void SolutionChecker::continueRoute(int i) {
     const double a = start_[prev_] + P.distanceMatrix[y][j] + P.service;
     double s = a; // a visit that reaches no window is taken as served on arrival
     bool waited = false;
-    if (!reachWindow(j, a, s, waited)) {
+    int window = -1;
+    if (!reachWindow(j, a, s, waited, window)) {
         report("window", i, "arrival at " + fixed6(a) + " reaches none of its windows");
     } else {
         const double elapsed = s + P.service + P.distanceMatrix[j][0] - departure;
@@ -151,14 +185,16 @@ void SolutionChecker::continueRoute(int i) {
     result_.cost += start_[i] - start_[prev_];
     vehicle_[i] = rv != 0 ? rv : cv;
     load_[i] = load;
+    recordVisit(i, P.distanceMatrix[y][j], a, window);
     checkDaySpacing(i);
 }
 
 // The first window of node that an arrival at a can use: it waits for a window
 // that starts at or after a, or is served at a inside a window that ends after
 // a (arriving exactly at a window's end does not reach it). Absent windows
-// (end 0) are skipped. Sets start and waited when one is found.
-bool SolutionChecker::reachWindow(int node, double a, double& start, bool& waited) const {
+// (end 0) are skipped. Sets start, waited and index when one is found.
+bool SolutionChecker::reachWindow(int node, double a, double& start, bool& waited,
+                                  int& index) const {
     const Problem& P = problem_;
     for (int tw = 0; tw < P.maxTW; tw++) {
         if (P.endTW[node][tw] == 0)
@@ -166,11 +202,13 @@ bool SolutionChecker::reachWindow(int node, double a, double& start, bool& waite
         if (P.startTW[node][tw] >= a) {
             start = P.startTW[node][tw];
             waited = true;
+            index = tw;
             return true;
         }
         if (P.endTW[node][tw] > a) {
             start = a;
             waited = false;
+            index = tw;
             return true;
         }
     }

@@ -11,9 +11,10 @@ class Problem;
 // Recomputes a solution from its node sequence alone: it walks the routes (0
 // separates them, the return after the last route is implied), tests every
 // visit against the vehicle, capacity, window, duration and day-spacing rules,
-// tests that every node appears exactly once, and sums the cost the way the
-// programs do. It keeps its own per-position state and shares nothing with the
-// solvers' solution model.
+// tests that every node appears exactly once, sums the cost the way the
+// programs do and the travelled distance (matrix entries only), and records
+// every route and visit. It keeps its own per-position state and shares nothing
+// with the solvers' solution model.
 class SolutionChecker {
   public:
     explicit SolutionChecker(const Problem& problem);
@@ -24,9 +25,11 @@ class SolutionChecker {
   private:
     void closeRoute(int i);
     void checkReturn(int i);
+    void endRoute();
+    void recordVisit(int i, double distance, double arrival, int window);
     void openRoute(int i);
     void continueRoute(int i);
-    bool reachWindow(int node, double a, double& start, bool& waited) const;
+    bool reachWindow(int node, double a, double& start, bool& waited, int& index) const;
     void noteVisit(int i);
     void checkCapacity(int i, int type, long long load);
     void checkDaySpacing(int i);

@@ -9,6 +9,7 @@
 #include "CheckerOptions.h"
 #include "Problem.h"
 #include "ReportedFigures.h"
+#include "RunBest.h"
 #include "SolutionChecker.h"
 #include "SolutionText.h"
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         if (!options.expectedDepots)
             options.expectedDepots = solution.finalDepots;
     }
+    if (!options.bestOf.empty() &&
+        !expectRunBest(options.bestOf, options.expectedCost, options.expectedDepots, error))
+        return refuse(error);
 
     // The instance reader ends the process with status 2 on a bad file.
     std::ifstream instanceFile(options.instancePath);
@@ -75,6 +79,6 @@ int main(int argc, char** argv) {
     CheckResult result = checker.check(solution.nodes);
     checkHeader(solution, problem.numberOfCustomers, result);
     checkExpected(options.expectedCost, options.expectedDepots, result);
-    printReport(std::cout, result);
+    (options.json ? printJson : printReport)(std::cout, result);
     return result.violations.empty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "BestSolution.h"
 #include "RandomSwap.h"
 #include "Swap.h"
 #include "colonyState.h"
@@ -30,7 +31,7 @@ bool startReferenceSolutions(Random* rnd, Control_acs& control, Problem* problem
                   << "; the colony needs a positive cost for its initial trail" << std::endl;
         return false;
     }
-    control.setCurrentCost(bestglobalSolution->costSoFar, bestglobalSolution->noDepots);
+    reportSolution(control, *bestglobalSolution);
     return true;
 }
 
@@ -140,7 +141,7 @@ void lowerCost(ColonySearch& s, CostPhaseStep newBest, CostPhaseStep endOfIterat
                     s.depotsUsed = best.noDepots;
                 if (newBest)
                     newBest(s);
-                control.setCurrentCost(sol.costSoFar, sol.noDepots);
+                reportSolution(control, sol);
             }
         }
         endOfIteration(s);

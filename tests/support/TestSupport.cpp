@@ -98,6 +98,14 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+std::string withoutLines(const std::string& text, const std::string& prefix) {
+    std::string kept;
+    for (const std::string& line : lines(text))
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
 RunResult runChecker(const std::string& instance, const std::string& service,
                      const std::string& solution, const std::vector<std::string>& extra) {
     const std::string path = tempPath("check-input");

@@ -34,6 +34,8 @@ std::string tempPath(const std::string& stem);
 std::string maskTimes(const std::string& text);
 
 std::vector<std::string> lines(const std::string& text);
+// The text without its lines that start with prefix.
+std::string withoutLines(const std::string& text, const std::string& prefix);
 
 // Runs check_solution on the instance with the solution text (a program's output or a bare
 // sequence) written to a file; extra arguments such as "--expect-final" follow.

@@ -40,7 +40,7 @@ TEST_P(ToolsCheckSolutionNearest, OutputIsFeasibleAtTheReportedCost) {
                                   std::regex("Final solution: (\\S+) Depots: (\\S+) time:")));
 
     const RunResult check = runChecker(c.instance, c.service, nearest.out, {"--expect-final"});
-    EXPECT_EQ(check.out,
+    EXPECT_EQ(withoutLines(check.out, "distance: "),
               "cost: " + final_[1].str() + "\ndepots: " + final_[2].str() + "\nfeasible\n");
     EXPECT_EQ(check.status, 0);
 }
