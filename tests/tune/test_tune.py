@@ -102,6 +102,32 @@ class ParameterFiles(unittest.TestCase):
                 self.assertEqual(echo(options), echo([]))
 
 
+def read_list(name):
+    """(file, options) for each instance of one of the tuning's instance lists."""
+    with open(os.path.join(TUNE, "instances", name)) as lines:
+        return [(words[0], words[1:]) for words in
+                (line.split("#", 1)[0].split() for line in lines) if words]
+
+
+class InstanceLists(unittest.TestCase):
+    def test_train_and_test_split_the_solomon_files(self):
+        train, test = read_list("train.txt"), read_list("test.txt")
+        train_files = {name for name, _ in train}
+        test_files = {name for name, _ in test}
+        self.assertFalse(train_files & test_files, "a test instance is tuned on")
+        converted = os.path.join(ROOT, "data", "solomon-inst")
+        every = {os.path.join("data", "solomon-inst", name)
+                 for name in os.listdir(converted) if name.endswith(".txt")}
+        self.assertEqual(train_files | test_files, every)
+        for name, options in train + test + read_list("tiny.txt"):
+            with self.subTest(name):
+                self.assertTrue(os.path.isfile(os.path.join(ROOT, name)))
+                side = os.path.join(ROOT, name[:-len(".txt")] + ".st")
+                if os.path.exists(side):
+                    with open(side) as st:
+                        self.assertEqual(options, ["-ST", st.read().strip()])
+
+
 def fake_program(directory, name, stdout, stderr="", status=0):
     """A stand-in for a program that writes the given text and exits with status."""
     path = os.path.join(directory, name)
