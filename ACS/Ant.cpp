@@ -44,7 +44,14 @@ int chooseSlot(Ant& ant, const Ant::Scan& scan, int source, Random* rnd, Control
 int Ant::solutionStep(int /*step*/, int source, Random* rnd, Control_acs& control, Problem* problem,
                       double** pheromoneMatrix, int* /*NN*/, int /*len*/, double* eta,
                       double* theta, bool* feasible) {
-    const Scan scan{problem->numberOfCustomers, nullptr};
+    return solutionStepAmong(nullptr, problem->numberOfCustomers, source, rnd, control,
+                             pheromoneMatrix, eta, theta, feasible);
+}
+
+int Ant::solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
+                           Control_acs& control, double** pheromoneMatrix, double* eta,
+                           double* theta, bool* feasible) {
+    const Scan scan{count, nodes};
     double q = 0;
     int counter = 0;
     const int slot = chooseSlot(*this, scan, source, rnd, control, pheromoneMatrix, eta, theta,

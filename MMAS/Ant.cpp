@@ -5,9 +5,16 @@
 int Ant::solutionStep(int /*step*/, int source, Random* rnd, Control_acs& control, Problem* problem,
                       double** pheromoneMatrix, int* /*NN*/, int /*len*/, double* eta,
                       double* theta, bool* feasible) {
+    return solutionStepAmong(nullptr, problem->numberOfCustomers, source, rnd, control,
+                             pheromoneMatrix, eta, theta, feasible);
+}
+
+int Ant::solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
+                           Control_acs& control, double** pheromoneMatrix, double* eta,
+                           double* theta, bool* feasible) {
     const double q = rnd->next();
     customer_served[source] = true;
-    const Scan scan{problem->numberOfCustomers, nullptr};
+    const Scan scan{count, nodes};
     int counter = 0;
     const int slot = rouletteChoice(
         scan, weights(source, control, pheromoneMatrix, eta, theta, feasible), q, counter);

@@ -4,6 +4,7 @@
 #include "Problem.h"
 #include "Random.h"
 #include "Solution.h"
+#include "WorkCounters.h"
 #include "nearestNeighbor.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +15,13 @@ int main(int argc, char** argv) {
     Problem* problem = new Problem(control);
 
     control.beginTry();
+    beginTryCounts(control);
     Solution solution(rnd, control, problem, problem->numberOfCustomers);
     nearestNeighbor(solution);
+    work.constructions++;
     reportSolution(control, solution);
     control.endTry();
+    writeTryCounts(control, control.getIterations());
 
     solution.printOn(os);
     os << "time:" << control.getTime() << std::endl;

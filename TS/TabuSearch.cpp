@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BestSolution.h"
+#include "WorkCounters.h"
 
 namespace {
 constexpr int SLOTS_PER_NODE = 50; // tabu list capacity per node of the instance
@@ -28,6 +29,7 @@ int TabuSearch::tabuLength(int n, double p1, double p2, double r1) {
 bool TabuSearch::step() {
     if (!goOn || !control.timeLeft())
         return false;
+    work.steps++;
     tabulength = tabuLength(n, p1, p2, rnd->next());
     buildCandidate();
     tabu = tabulist.isTabu(solProv.data(), count(), i, tabulength);
@@ -42,7 +44,11 @@ bool TabuSearch::step() {
 }
 
 void TabuSearch::buildCandidate() {
-    std::copy(solution.begin(), solution.begin() + count(), solProv.begin());
+    // The tabu test reads the candidate only inside the window of i, so only
+    // those positions (and the two exchanged ones) are written.
+    const TabuWindow window = TabuWindow::of(i, count());
+    for (int q = window.first; q <= window.last; q++)
+        solProv[q] = solution[q];
     solProv[i - 1] = solution[i];
     solProv[i] = solution[i - 1];
 }

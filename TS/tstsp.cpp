@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "Solution.h"
 #include "Swap.h"
+#include "WorkCounters.h"
 #include "nearestNeighbor.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     int iter = 0;
 
     control.beginTry();
+    beginTryCounts(control);
     const int n = problem->numberOfCustomers;
     Solution* currentSolution = new Solution(rnd, control, problem, n);
     // Each construction is built here first, so that a construction that ends
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     Solution* construction = new Solution(rnd, control, problem, n);
     while (control.timeLeft()) {
         construct(iter, rnd, *construction);
+        work.constructions++;
         if (isComplete(*construction)) {
             std::swap(currentSolution, construction);
             reportSolution(control, *currentSolution);
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
 
     currentSolution->printOn(control.getOutputStream());
     control.endTry();
+    writeTryCounts(control, control.getIterations());
 
     delete construction;
     delete currentSolution;

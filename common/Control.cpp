@@ -168,7 +168,7 @@ void Control::resetTime() { timer.resetTime(); }
 
 double Control::getTime() { return timer.elapsedTime(Timer::VIRTUAL); }
 
-bool Control::timeLeft() { return getTime() < timeLimit; }
+bool Control::timeLeft() { return timer.cpuTimeBelow(timeLimit); }
 
 bool Control::triesLeft() const { return nrTry < maxTry; }
 

@@ -1,12 +1,12 @@
 #include "Solution.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "WorkCounters.h"
 
 Problem* Solution::problem = nullptr;
 
-namespace {
-constexpr double MINUTES_PER_DAY = 1440.0;
-} // namespace
 
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     : std::vector<int>(static_cast<std::size_t>(p->numberOfCustomers + depots), 0), rg(rnd),
@@ -28,6 +28,24 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
         node_prov[k] = -1;
     }
     feasible = new bool[p->numberOfCustomers]();
+
+    const int n = p->numberOfCustomers;
+    positionOf = new int[n]();
+    indexedUpTo = -1;
+    routeStartAt = 0;
+    eval_.seq = new int[totNodes]();
+    eval_.startService = new double[totNodes]();
+    eval_.vehicleUsed = new int[totNodes]();
+    eval_.load = new int[totNodes]();
+    eval_.twUsed = new int[totNodes]();
+    eval_.term = new double[totNodes]();
+    eval_.prefixCost = new double[totNodes]();
+    eval_.routeStart = new int[totNodes]();
+    eval_.nextVisit = new int[totNodes]();
+    eval_.firstVisit = new int[n]();
+    eval_.firstStamp = new int[n]();
+    regionMark_ = new int[n]();
+    exchangeNumber_ = 0;
 }
 
 Solution::~Solution() {
@@ -41,6 +59,19 @@ Solution::~Solution() {
     delete[] twUsed_prov;
     delete[] node_prov;
     delete[] feasible;
+    delete[] positionOf;
+    delete[] eval_.seq;
+    delete[] eval_.startService;
+    delete[] eval_.vehicleUsed;
+    delete[] eval_.load;
+    delete[] eval_.twUsed;
+    delete[] eval_.term;
+    delete[] eval_.prefixCost;
+    delete[] eval_.routeStart;
+    delete[] eval_.nextVisit;
+    delete[] eval_.firstVisit;
+    delete[] eval_.firstStamp;
+    delete[] regionMark_;
 }
 
 Solution::State Solution::current() {
@@ -52,71 +83,58 @@ Solution::State Solution::provisional() {
                  twUsed_prov,       &costSoFar_prov,  nullptr};
 }
 
+double Solution::advance(Cursor& at, int x, int tw, double& opened) const {
+    const Problem& P = *problem;
+    const int y = at.node;
+    const double TWstart = P.startTW[x][tw];
+    at.node = x;
+    if (x == 0) {
+        // Closing a route: the return to the depot after the last service.
+        at.vehicle = 0;
+        at.load = 0;
+        return P.distanceMatrix[y][0] + P.service;
+    }
+    if (y == 0) {
+        // Opening a route: leave late enough to arrive exactly at the window start.
+        const double g = TWstart - P.distanceMatrix[0][x];
+        if (g > 0) {
+            opened = g;
+            at.start = TWstart;
+        } else {
+            opened = 0;
+            at.start = P.distanceMatrix[0][x];
+        }
+        at.departure = opened;
+        at.load = P.demand[x];
+        at.vehicle = P.vehicle[x];
+        return at.start - opened;
+    }
+    const double previous = at.start;
+    const double a = previous + P.distanceMatrix[y][x] + P.service;
+    at.start = TWstart > a ? TWstart : a;
+    at.vehicle = at.vehicle != 0 ? at.vehicle : P.vehicle[x];
+    at.load = at.load + P.demand[x];
+    return at.start - previous;
+}
+
 int Solution::feasibility(const State& s, int j, int i) const {
     const Problem& P = *problem;
-    const int y = s.nodes[i - 1];
-    const int rv = s.vehicleUsed[i - 1];
-    const int cv = P.vehicle[j];
-
-    // Vehicle: the route's vehicle so far and the customer's must agree.
-    if (!(cv == rv || rv == 0 || cv == 0))
-        return -1;
-    // Capacity of the route's vehicle, or of the customer's when the route has none.
-    const int type = rv != 0 ? rv : cv;
-    if (static_cast<long long>(P.demand[j]) + s.tot_quantity[i - 1] > P.capacity[type])
-        return -1;
-
-    int result = -1;
-    double start = 0; // service start at j, for the day spacing
-    if (y == 0) {
-        // A route opener: no window or duration test. Its service starts where the
-        // cost update will put it.
-        result = 0;
-        const double g = P.startTW[j][0] - P.distanceMatrix[0][j];
-        start = g > 0 ? P.startTW[j][0] : P.distanceMatrix[0][j];
-    } else {
+    Cursor at{s.nodes[i - 1], s.startService[i - 1], s.vehicleUsed[i - 1], s.tot_quantity[i - 1], 0};
+    if (at.node != 0) {
         int q = i - 1; // the depot entry that opened this route
         while (s.nodes[q] != 0)
             q--;
-        const double departure = s.startService[q];
-        const double a = s.startService[i - 1] + P.distanceMatrix[y][j] + P.service;
-        // The first window that can be reached decides; absent pairs (end 0) are skipped.
-        for (int tw = 0; tw < P.maxTW; tw++) {
-            if (P.endTW[j][tw] == 0)
-                continue;
-            if (P.startTW[j][tw] >= a) {
-                start = P.startTW[j][tw];
-                // At the depot the arrival already holds the last customer's service.
-                const bool inTime =
-                    j == 0 ? start + P.distanceMatrix[j][0] + P.service - departure <= P.duration
-                           : start + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
-                result = inTime ? tw : -1;
-                break;
-            }
-            if (P.endTW[j][tw] > a) {
-                start = a;
-                const bool inTime =
-                    j == 0 ? a + P.distanceMatrix[j][0] - departure <= P.duration
-                           : a + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
-                result = inTime ? tw : -1;
-                break;
-            }
-        }
+        at.departure = s.startService[q];
     }
+    double start = 0; // service start at j, for the day spacing
+    const int result = windowAfter(at, j, start);
 
     // Day spacing against every earlier visit of the same customer, in all routes.
-    if (result != -1 && P.distDays[j] > 0) {
-        for (int z = 0; z < i; z++) {
-            if (P.original[s.nodes[z]] != P.original[j])
-                continue;
-            const double days =
-                std::trunc(s.startService[z] / MINUTES_PER_DAY - start / MINUTES_PER_DAY);
-            if (std::fabs(days) < P.distDays[j]) {
-                result = -1;
-                break;
-            }
-        }
-    }
+    if (result != -1 && P.distDays[j] > 0)
+        for (int z = 0; z < i; z++)
+            if (P.original[s.nodes[z]] == P.original[j] &&
+                !daysApart(s.startService[z], start, P.distDays[j]))
+                return -1;
     return result;
 }
 
@@ -167,75 +185,294 @@ void Solution::update(const State& s, int i, double TWstart, int TW) const {
     s.tot_quantity[i] = s.tot_quantity[i - 1] + P.demand[x];
 }
 
-int Solution::checkFeasibility(int j, int i) {
-    const int result = feasibility(current(), j, i);
-    feasible[j] = result != -1;
-    return result;
-}
-
 int Solution::checkFeasibilityProv(int j, int i) { return feasibility(provisional(), j, i); }
 
-void Solution::ComputeCostSoFar(int i, double TWstart, int TW) { update(current(), i, TWstart, TW); }
+void Solution::ComputeCostSoFar(int i, double TWstart, int TW) {
+    update(current(), i, TWstart, TW);
+    const int* s = data();
+    if (i == 1) {
+        // A construction starts over behind the leading depot.
+        indexedUpTo = s[0] == 0 ? 1 : -1;
+        routeStartAt = 0;
+    }
+    if (indexedUpTo != i) {
+        indexedUpTo = -1; // a position was skipped or rewritten: no index until the next start
+        return;
+    }
+    const int x = s[i];
+    if (x == 0) {
+        routeStartAt = i;
+    } else {
+        const int z = positionOf[x];
+        if (z >= 1 && z < i && s[z] == x) {
+            indexedUpTo = -1; // a node placed twice
+            return;
+        }
+        positionOf[x] = i;
+    }
+    indexedUpTo = i + 1;
+}
 
 void Solution::ComputeCostSoFarProv(int i, double TWstart, int TW) {
     update(provisional(), i, TWstart, TW);
 }
 
-bool Solution::ComputeCostSwap(int i) {
+void Solution::reindex(int length) {
+    const int* s = data();
+    indexedUpTo = s[0] == 0 ? 1 : -1;
+    routeStartAt = 0;
+    for (int p = 1; p < length && indexedUpTo == p; p++) {
+        const int x = s[p];
+        if (x == 0) {
+            routeStartAt = p;
+        } else {
+            const int z = positionOf[x];
+            if (z >= 1 && z < p && s[z] == x) {
+                indexedUpTo = -1;
+                break;
+            }
+            positionOf[x] = p;
+        }
+        indexedUpTo = p + 1;
+    }
+}
+
+void Solution::evaluateCurrent(int length) {
     const Problem& P = *problem;
-    // The positions the sequence holds; a position at or after the end is the depot.
-    const int L = inserted + noDepots;
-    const std::vector<int>& s = *this;
-    auto at = [&](int p) { return p < L ? s[p] : 0; };
+    const int* s = data();
+    Evaluation& E = eval_;
+    E.length = length;
+    E.build++;
+    E.vehicle0 = vehicleUsed[0];
+    E.load0 = tot_quantity[0];
+    std::copy(s, s + length, E.seq);
 
-    costSoFar_prov = 0;
-    for (int p = 0; p < L; p++) {
-        node_prov[p] = s[p];
-        tot_quantity_prov[p] = tot_quantity[p];
-        startService_prov[p] = startService[p];
-        vehicleUsed_prov[p] = vehicleUsed[p];
-        twUsed_prov[p] = twUsed[p];
-    }
-    node_prov[i - 1] = s[i];
-    node_prov[i] = s[i - 1];
-    noDepots_prov = noDepots;
-
-    // Remove the route the exchange has emptied, if any.
-    int removed = -1;
-    if (at(i - 2) == 0 && at(i) == 0)
-        removed = i - 1; // a one-customer route moved its customer to the next route
-    else if (at(i - 1) == 0 && at(i + 1) == 0)
-        removed = i + 1; // a one-customer route moved its customer to the previous route
-    if (removed >= 0) {
-        for (int p = removed; p < L - 1; p++)
-            node_prov[p] = node_prov[p + 1];
-        node_prov[L - 1] = 0;
-        noDepots_prov = noDepots - 1;
+    // The visits of every day-spaced customer, in position order.
+    for (int p = length - 1; p >= 1; p--) {
+        const int x = s[p];
+        if (x == 0 || P.distDays[x] <= 0)
+            continue;
+        const int c = P.original[x];
+        if (E.firstStamp[c] != E.build) {
+            E.firstStamp[c] = E.build;
+            E.firstVisit[c] = -1;
+        }
+        E.nextVisit[p] = E.firstVisit[c];
+        E.firstVisit[c] = p;
     }
 
-    // Re-evaluate the whole provisional sequence, depot entries included.
-    const int length = removed >= 0 ? L - 1 : L;
+    Cursor at{s[0], startService[0], E.vehicle0, E.load0, 0};
+    E.startService[0] = startService[0];
+    E.vehicleUsed[0] = E.vehicle0;
+    E.load[0] = E.load0;
+    E.twUsed[0] = twUsed[0];
+    E.term[0] = 0;
+    E.prefixCost[0] = 0;
+    E.routeStart[0] = 0;
+    double cost = 0;
+    int route = 0;
     for (int p = 1; p < length; p++) {
-        const int node = node_prov[p];
-        const int tw = checkFeasibilityProv(node, p);
-        if (tw == -1)
-            return false;
-        ComputeCostSoFarProv(p, P.startTW[node][tw], tw);
+        const int x = s[p];
+        double start = 0;
+        int tw = windowAfter(at, x, start);
+        if (tw >= 0 && P.distDays[x] > 0)
+            for (int z = E.firstVisit[P.original[x]]; z >= 0 && z < p; z = E.nextVisit[z])
+                if (!daysApart(E.startService[z], start, P.distDays[x])) {
+                    tw = -1;
+                    break;
+                }
+        if (tw < 0) {
+            E.passed = p;
+            return;
+        }
+        const bool opens = at.node == 0 && x != 0;
+        double opened = 0;
+        const double term = advance(at, x, tw, opened);
+        if (opens)
+            E.startService[p - 1] = opened;
+        E.startService[p] = x != 0 ? at.start : startService[p];
+        E.vehicleUsed[p] = at.vehicle;
+        E.load[p] = at.load;
+        E.twUsed[p] = tw;
+        E.term[p] = term;
+        cost += term;
+        E.prefixCost[p] = cost;
+        if (x == 0)
+            route = p;
+        E.routeStart[p] = route;
     }
-    costSoFar_prov += P.distanceMatrix[node_prov[length - 1]][0] + P.service;
+    E.passed = length;
+}
 
-    if (!(noDepots_prov < noDepots || costSoFar_prov < costSoFar))
+// The exchange of positions i - 1 and i is re-evaluated only where it can
+// change anything. The exchanged sequence equals the current one before its
+// first changed position f, so the evaluation of that prefix (and its summed
+// cost) is taken from the evaluation of the current sequence. After the depot
+// that closes the changed routes, every later route is the same run of nodes as
+// in the current sequence (shifted by one when a route was removed), and a
+// route's times, loads and cost depend on its own nodes only: their terms are
+// taken over and summed in order. Only the day spacing reaches across routes;
+// a later visit of a customer that the changed routes also visit is tested
+// again. Every sum and comparison is the one the full re-evaluation makes.
+bool Solution::fastSwap(int i, int L) {
+    const Problem& P = *problem;
+    int* s = data();
+    Evaluation& E = eval_;
+    if (E.length != L || E.vehicle0 != vehicleUsed[0] || E.load0 != tot_quantity[0] ||
+        !std::equal(s, s + L, E.seq))
+        evaluateCurrent(L);
+
+    // The exchanged sequence: positions i - 1 and i swapped, or, when that
+    // empties a route, the current sequence without one depot entry (del).
+    auto at = [&](int p) { return p < L ? s[p] : 0; };
+    int del = -1;
+    if (at(i - 2) == 0 && at(i) == 0)
+        del = i; // a one-customer route moves its customer to the next route
+    else if (at(i - 1) == 0 && at(i + 1) == 0)
+        del = i - 1; // a one-customer route moves its customer to the previous route
+    const int shift = del >= 0 ? 1 : 0;
+    const int length = L - shift;
+    const int f = del >= 0 ? del : i - 1; // first changed position
+    const int e = del >= 0 ? del : i + 1; // from here on, position p holds s[p + shift]
+    auto node = [&](int p) {
+        if (del >= 0)
+            return p < del ? s[p] : s[p + 1];
+        return p == i - 1 ? s[i] : p == i ? s[i - 1] : s[p];
+    };
+    noDepots_prov = noDepots - shift;
+    if (E.passed < f)
+        return false; // the unchanged prefix already fails
+
+    // Zones of the exchanged sequence: the prefix [0, f) and the later routes
+    // [regionEnd, fallback) come from the evaluation of the current sequence;
+    // the changed routes [f, regionEnd) and whatever follows a position that
+    // failed there [fallback, length) are evaluated here, into the _prov arrays.
+    int regionEnd = length;
+    int fallback = length;
+    auto startAt = [&](int p) {
+        if (p < f)
+            return E.startService[p];
+        if (p < regionEnd || p >= fallback)
+            return startService_prov[p];
+        return E.startService[p + shift];
+    };
+    // Day spacing of node x starting at start at position p against the
+    // customer's visits before p in the exchanged sequence.
+    auto spaced = [&](int x, double start, int p) {
+        for (int z = E.firstVisit[P.original[x]]; z >= 0; z = E.nextVisit[z]) {
+            const int zp = del >= 0 ? (z < del ? z : z - 1) : z == i - 1 ? i : z == i ? i - 1 : z;
+            if (zp < p && !daysApart(startAt(zp), start, P.distDays[x]))
+                return false;
+        }
+        return true;
+    };
+
+    Cursor cur{s[f - 1], E.startService[f - 1], E.vehicleUsed[f - 1], E.load[f - 1], 0};
+    if (cur.node != 0)
+        cur.departure = E.startService[E.routeStart[f - 1]];
+    double cost = E.prefixCost[f - 1];
+    exchangeNumber_++;
+    // Evaluates position p from the cursor; false when it fails.
+    auto evaluateAt = [&](int p) {
+        const int x = node(p);
+        double start = 0;
+        int tw = windowAfter(cur, x, start);
+        if (tw >= 0 && P.distDays[x] > 0 && !spaced(x, start, p))
+            tw = -1;
+        if (tw < 0)
+            return false;
+        const bool opens = cur.node == 0 && x != 0;
+        double opened = 0;
+        cost += advance(cur, x, tw, opened);
+        if (opens)
+            startService_prov[p - 1] = opened;
+        startService_prov[p] = cur.start;
+        vehicleUsed_prov[p] = cur.vehicle;
+        tot_quantity_prov[p] = cur.load;
+        twUsed_prov[p] = tw;
+        return true;
+    };
+
+    int p = f;
+    for (; p < length; p++) {
+        if (!evaluateAt(p))
+            return false;
+        const int x = node(p);
+        if (x != 0 && P.distDays[x] > 0)
+            regionMark_[P.original[x]] = exchangeNumber_;
+        if (x == 0 && p >= e) {
+            p++;
+            break;
+        }
+    }
+    regionEnd = p;
+    for (; p < length; p++) {
+        const int c = p + shift;
+        if (c >= E.passed) {
+            // The current sequence fails here; this one is evaluated from here on.
+            fallback = p;
+            if (p > regionEnd) {
+                cur = Cursor{s[c - 1], E.startService[c - 1], E.vehicleUsed[c - 1], E.load[c - 1], 0};
+                if (cur.node != 0)
+                    cur.departure = E.startService[E.routeStart[c - 1]];
+            }
+            for (; p < length; p++)
+                if (!evaluateAt(p))
+                    return false;
+            break;
+        }
+        cost += E.term[c];
+        const int x = s[c];
+        if (x != 0 && P.distDays[x] > 0 && regionMark_[P.original[x]] == exchangeNumber_ &&
+            !spaced(x, E.startService[c], p))
+            return false;
+    }
+    cost += P.distanceMatrix[node(length - 1)][0] + P.service;
+    costSoFar_prov = cost;
+    if (!(noDepots_prov < noDepots || cost < costSoFar))
         return false;
-    for (int p = 0; p < length; p++) {
-        (*this)[p] = node_prov[p];
-        vehicleUsed[p] = vehicleUsed_prov[p];
-        tot_quantity[p] = tot_quantity_prov[p];
-        twUsed[p] = twUsed_prov[p];
-        startService[p] = startService_prov[p];
+
+    // Take the exchanged sequence over with its evaluated state. A depot entry
+    // that no route opener follows keeps its current service start.
+    auto fromEvaluation = [&](int q) { return q < f || (q >= regionEnd && q < fallback); };
+    auto evaluatedIndex = [&](int q) { return q < f ? q : q + shift; };
+    for (int q = 0; q < length; q++) {
+        if (q >= 1) {
+            if (fromEvaluation(q)) {
+                const int c = evaluatedIndex(q);
+                vehicleUsed[q] = E.vehicleUsed[c];
+                tot_quantity[q] = E.load[c];
+                twUsed[q] = E.twUsed[c];
+            } else {
+                vehicleUsed[q] = vehicleUsed_prov[q];
+                tot_quantity[q] = tot_quantity_prov[q];
+                twUsed[q] = twUsed_prov[q];
+            }
+        }
+        int from = q; // the position whose evaluation wrote the service start
+        if (node(q) == 0) {
+            if (q + 1 >= length || node(q + 1) == 0)
+                continue;
+            from = q + 1;
+        }
+        startService[q] = fromEvaluation(from) ? E.startService[evaluatedIndex(q)]
+                                               : startService_prov[q];
+    }
+    if (del >= 0) {
+        for (int q = del; q < length; q++)
+            s[q] = s[q + 1];
+    } else {
+        std::swap(s[i - 1], s[i]);
     }
     noDepots = noDepots_prov;
-    costSoFar = costSoFar_prov;
+    costSoFar = cost;
+    reindex(length);
     return true;
+}
+
+bool Solution::ComputeCostSwap(int i) {
+    work.evaluations++;
+    return fastSwap(i, inserted + noDepots);
 }
 
 void Solution::copySolution(const Solution& orig) {
@@ -252,6 +489,7 @@ void Solution::copySolution(const Solution& orig) {
     noDepots = orig.noDepots;
     costSoFar = orig.costSoFar;
     rg = orig.rg;
+    indexedUpTo = -1;
 }
 
 void Solution::EmptySolution() {
@@ -269,6 +507,7 @@ void Solution::EmptySolution() {
     }
     noDepots = 0;
     costSoFar = 0;
+    indexedUpTo = -1;
 }
 
 int Solution::printedLength() const {

@@ -1,6 +1,7 @@
 #ifndef SOLUTION_H
 #define SOLUTION_H
 
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -23,7 +24,7 @@ class Solution : public std::vector<int> {
 
     // Window index that node j would use at position i, after position i - 1,
     // or -1 when j may not stand there. Sets feasible[j] to the outcome.
-    int checkFeasibility(int j, int i);
+    inline int checkFeasibility(int j, int i);
     // Brings position i (just written: a customer, or the depot with 0.0 and 0)
     // and the cost up to date. TWstart is startTW[node][TW].
     void ComputeCostSoFar(int i, double TWstart, int TW);
@@ -75,6 +76,61 @@ class Solution : public std::vector<int> {
     Control& control_; // the run's parameter object
 
   private:
+    // Index of the sequence kept by ComputeCostSoFar while a construction
+    // appends position after position, so that a test at the next position
+    // finds the route's departure and the customer's earlier visits directly.
+    int* positionOf;   // per node: position where ComputeCostSoFar last placed it
+    int indexedUpTo;   // positions 1 .. indexedUpTo - 1 were placed in order; -1: no index
+    int routeStartAt;  // last depot position among the indexed ones
+
+    // The evaluation of the current sequence, as ComputeCostSwap's re-evaluation
+    // computes it, kept between calls: an exchange changes one or two routes, so
+    // the unchanged prefix and the unchanged later routes are taken from here.
+    // It is recomputed whenever the sequence differs from evalSeq.
+    struct Evaluation {
+        int length = -1;      // positions evaluated (the sequence's length then)
+        int passed = 0;       // positions 1 .. passed - 1 passed their test
+        int vehicle0 = 0;     // vehicleUsed[0] and tot_quantity[0] it started from
+        int load0 = 0;
+        int* seq = nullptr;           // the sequence evaluated
+        double* startService = nullptr; // per position: service start (departure at a depot before an opener)
+        int* vehicleUsed = nullptr;   // per position: route vehicle so far
+        int* load = nullptr;          // per position: route load so far
+        int* twUsed = nullptr;        // per position: window index
+        double* term = nullptr;       // per position: what it adds to the cost
+        double* prefixCost = nullptr; // per position: the cost summed up to it
+        int* routeStart = nullptr;    // per position: the depot position that opened its route
+        int* nextVisit = nullptr;     // per position: next position of the same customer, or -1
+        int* firstVisit = nullptr;    // per customer: its first position, valid when stamped
+        int* firstStamp = nullptr;    // per customer: build number that set firstVisit
+        int build = 0;                // builds so far
+    };
+    Evaluation eval_;
+    int* regionMark_;  // per customer: exchange number whose re-evaluated routes visit it
+    int exchangeNumber_; // exchanges evaluated so far
+
+    // The state after one position of an evaluation, all that the next position reads.
+    struct Cursor {
+        int node;         // node at the position
+        double start;     // its service start
+        int vehicle;      // route vehicle so far
+        int load;         // route load so far
+        double departure; // departure of its route
+    };
+    // Window index that node j would use after the cursor, or -1, without the
+    // day spacing; start receives the service start that the spacing test uses.
+    inline int windowAfter(const Cursor& at, int j, double& start) const;
+    // Whether the spacing between a visit starting at start and one at other keeps distDays.
+    static inline bool daysApart(double other, double start, int distDays);
+    static constexpr double MINUTES_PER_DAY = 1440.0;
+    // Moves the cursor to node x placed with window tw; returns what the cost
+    // gains and, for a route opener, the route's departure in opened.
+    double advance(Cursor& at, int x, int tw, double& opened) const;
+
+    void evaluateCurrent(int length);
+    bool fastSwap(int i, int L);
+    void reindex(int length);
+
     // The arrays one feasibility test and cost update work on: the current
     // state or its provisional twin.
     struct State {
@@ -93,5 +149,87 @@ class Solution : public std::vector<int> {
     void printHeader(std::ostream& os) const;
     int printedLength() const;
 };
+
+// The feasibility test of an append is the innermost operation of every
+// construction; it is defined here so that the constructions inline it.
+
+inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
+    const Problem& P = *problem;
+    const int y = at.node;
+    const int rv = at.vehicle;
+    const int cv = P.vehicle[j];
+
+    // Vehicle: the route's vehicle so far and the customer's must agree.
+    if (!(cv == rv || rv == 0 || cv == 0))
+        return -1;
+    // Capacity of the route's vehicle, or of the customer's when the route has none.
+    const int type = rv != 0 ? rv : cv;
+    if (static_cast<long long>(P.demand[j]) + at.load > P.capacity[type])
+        return -1;
+
+    if (y == 0) {
+        // A route opener: no window or duration test. Its service starts where the
+        // cost update will put it.
+        const double g = P.startTW[j][0] - P.distanceMatrix[0][j];
+        start = g > 0 ? P.startTW[j][0] : P.distanceMatrix[0][j];
+        return 0;
+    }
+    const double departure = at.departure;
+    const double a = at.start + P.distanceMatrix[y][j] + P.service;
+    // The first window that can be reached decides; absent pairs (end 0) are skipped.
+    for (int tw = 0; tw < P.maxTW; tw++) {
+        if (P.endTW[j][tw] == 0)
+            continue;
+        if (P.startTW[j][tw] >= a) {
+            start = P.startTW[j][tw];
+            // At the depot the arrival already holds the last customer's service.
+            const bool inTime =
+                j == 0 ? start + P.distanceMatrix[j][0] + P.service - departure <= P.duration
+                       : start + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
+            return inTime ? tw : -1;
+        }
+        if (P.endTW[j][tw] > a) {
+            start = a;
+            const bool inTime = j == 0
+                                    ? a + P.distanceMatrix[j][0] - departure <= P.duration
+                                    : a + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
+            return inTime ? tw : -1;
+        }
+    }
+    return -1;
+}
+
+inline bool Solution::daysApart(double other, double start, int distDays) {
+    const double days = std::trunc(other / MINUTES_PER_DAY - start / MINUTES_PER_DAY);
+    return !(std::fabs(days) < distDays);
+}
+
+inline int Solution::checkFeasibility(int j, int i) {
+    int result;
+    if (indexedUpTo == i) {
+        // Appending after an indexed prefix: the route's departure and the
+        // customer's earlier visits are known without scanning the sequence.
+        const Problem& P = *problem;
+        const int* s = data();
+        const Cursor at{s[i - 1], startService[i - 1], vehicleUsed[i - 1], tot_quantity[i - 1],
+                        startService[routeStartAt]};
+        double start = 0;
+        result = windowAfter(at, j, start);
+        if (result != -1 && P.distDays[j] > 0) {
+            for (int k = 0; k < P.visits[j]; k++) {
+                const int m = P.dummy[j][k];
+                const int z = positionOf[m];
+                if (z >= 1 && z < i && s[z] == m && !daysApart(startService[z], start, P.distDays[j])) {
+                    result = -1;
+                    break;
+                }
+            }
+        }
+    } else {
+        result = feasibility(current(), j, i);
+    }
+    feasible[j] = result != -1;
+    return result;
+}
 
 #endif

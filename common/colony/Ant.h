@@ -28,6 +28,12 @@ class Ant {
     int solutionStep(int step, int source, Random* rnd, Control_acs& control, Problem* problem,
                      double** pheromoneMatrix, int* NN, int len, double* eta, double* theta,
                      bool* feasible);
+    // The full rule over the nodes listed (ascending) instead of every node: the
+    // same choice as solutionStep when the list holds every node that is neither
+    // left nor source, because no other node is a candidate.
+    int solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
+                          Control_acs& control, double** pheromoneMatrix, double* eta,
+                          double* theta, bool* feasible);
     // The same over the len slots of source's candidate list NN.
     int solutionStepNN(int step, int source, Random* rnd, Control_acs& control, Problem* problem,
                        double** pheromoneMatrix, int* NN, int len, double* eta, double* theta,

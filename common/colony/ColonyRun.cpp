@@ -1,5 +1,6 @@
 #include "ColonyRun.h"
 
+#include "WorkCounters.h"
 #include "colonyState.h"
 
 ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : control_(control) {
@@ -23,9 +24,11 @@ ColonyRun::~ColonyRun() {
 }
 
 bool ColonyRun::runTries(bool (*runTry)(ColonySearch& s)) {
-    while (control_.triesLeft())
+    while (control_.triesLeft()) {
         if (!runTry(*search_))
             return false;
+        writeTryCounts(control_, control_.getIterations());
+    }
     return true;
 }
 

@@ -1,13 +1,95 @@
 #include "Construction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "WorkCounters.h"
 #include "colonyState.h"
 
 Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, int len,
                            ArcHook onArc)
     : rnd_(rnd), control_(control), problem_(problem), len_(len), onArc_(onArc),
-      tw_(problem->numberOfCustomers, -1) {}
+      tw_(problem->numberOfCustomers, -1), cubedCount_(problem->numberOfCustomers, -1),
+      cubedValue_(problem->numberOfCustomers, 0.0) {
+    const Problem& P = *problem;
+    later_.resize(static_cast<std::size_t>(P.numberOfCustomers) * P.maxTW);
+    for (int c = 0; c < P.numberOfCustomers; c++)
+        for (int w = 0; w < P.maxTW; w++) {
+            // The same sums, in the same order, as a scan of the later windows.
+            int k = w + 1;
+            double end = 0.0;
+            double length = 0.0;
+            for (int t = w + 1; t < P.maxTW; t++) {
+                if (P.endTW[c][t] > 0) {
+                    end = P.endTW[c][t];
+                    length += P.endTW[c][t] - P.startTW[c][t];
+                    k++;
+                }
+            }
+            later_[static_cast<std::size_t>(c) * P.maxTW + w] =
+                LaterWindows{length, end, std::pow(static_cast<double>(k), 3)};
+        }
+
+    const int n = P.numberOfCustomers;
+    prune_ = P.service >= 0;
+    for (int c = 0; c < n && prune_; c++)
+        for (int w = 0; w < P.maxTW; w++)
+            if (std::isnan(P.startTW[c][w]) || std::isnan(P.endTW[c][w]))
+                prune_ = false;
+    nearestIn_.assign(n, std::numeric_limits<double>::infinity());
+    for (int a = 0; a < n && prune_; a++)
+        for (int b = 0; b < n; b++) {
+            const double d = P.distanceMatrix[a][b];
+            if (!(d >= 0)) {
+                prune_ = false;
+                break;
+            }
+            if (a != b && d < nearestIn_[b])
+                nearestIn_[b] = d;
+        }
+    dead_.assign(n, -1);
+    opening_.assign(n, Opening{});
+    retest_.assign(n, Retest{});
+}
+
+bool Construction::deadForRoute(int c) {
+    const Problem& P = *problem_;
+    const Solution& sol = *sol_;
+    // Every later arrival at c in this route is at least this.
+    const double earliest = sol.startService[step_ - 1] + nearestIn_[c] + P.service;
+    // The window that decides a later test is reachable from earliest too; its
+    // service start is at least the later of its start and earliest.
+    double start = std::numeric_limits<double>::infinity();
+    double change = std::numeric_limits<double>::infinity(); // where a reachable window closes
+    for (int tw = 0; tw < P.maxTW; tw++) {
+        if (P.endTW[c][tw] == 0)
+            continue;
+        if (P.startTW[c][tw] >= earliest || P.endTW[c][tw] > earliest) {
+            start = std::min(start, std::max(P.startTW[c][tw], earliest));
+            change = std::min(change, std::max(P.startTW[c][tw], P.endTW[c][tw]));
+        }
+    }
+    if (std::isinf(start))
+        return true;
+    const double departure = sol.startService[routeStartPos_];
+    if (start + P.service + P.distanceMatrix[c][0] - departure > P.duration)
+        return true;
+    // Not dead: the answer cannot change before the earliest arrival passes the
+    // end of a reachable window or the latest start the duration allows. The
+    // test is not repeated before then (a test skipped only forgoes a pruning).
+    change = std::min(change, departure + P.duration - P.service - P.distanceMatrix[c][0]);
+    retest_[c] = Retest{route_, change - nearestIn_[c] - P.service - 1e-6 * (1 + std::fabs(change))};
+    return false;
+}
+
+double Construction::cubeOfLeftOut(int c) {
+    if (cubedCount_[c] != IN[c]) {
+        cubedCount_[c] = IN[c];
+        cubedValue_[c] = std::pow(static_cast<double>(IN[c]), 3);
+    }
+    return cubedValue_[c];
+}
 
 void Construction::reset(Ant& ant) {
     const int n = problem_->numberOfCustomers;
@@ -23,6 +105,11 @@ void Construction::reset(Ant& ant) {
     }
     source_ = 0;
     step_ = 1;
+    route_++;
+    routeStartPos_ = 0;
+    unplaced_.resize(n > 0 ? n - 1 : 0);
+    for (int c = 1; c < n; c++)
+        unplaced_[c - 1] = c;
     sol.inserted = 1;
     sol[0] = 0;
     sol.vehicleUsed[0] = 0;
@@ -31,6 +118,7 @@ void Construction::reset(Ant& ant) {
 
 void Construction::constructSolution(Ant& ant, int depotsUsed) {
     const int n = problem_->numberOfCustomers;
+    work.constructions++;
     reset(ant);
     while (sol_->inserted < n) {
         const int destination = chooseNext(ant);
@@ -49,6 +137,9 @@ void Construction::placeCustomer(int destination) {
     Solution& sol = *sol_;
     sol[step_] = destination;
     sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
+    const auto it = std::lower_bound(unplaced_.begin(), unplaced_.end(), destination);
+    if (it != unplaced_.end() && *it == destination)
+        unplaced_.erase(it);
     takeArc(source_, destination);
     source_ = destination;
     step_++;
@@ -59,6 +150,8 @@ void Construction::placeDepotReturn() {
     Solution& sol = *sol_;
     sol[step_] = 0;
     sol.ComputeCostSoFar(step_, 0.0, 0);
+    route_++;
+    routeStartPos_ = step_;
     takeArc(source_, 0);
     source_ = 0;
     step_++;
@@ -76,19 +169,25 @@ void Construction::closeLastRoute() {
 int Construction::chooseNext(Ant& ant) {
     const int n = problem_->numberOfCustomers;
     Solution& sol = *sol_;
+    // Nodes already in the sequence are no candidates of the rule, whatever an
+    // evaluation would find; they are not evaluated.
     if (len_ < n) {
-        for (int s = 0; s < len_; s++)
-            evaluateCandidate(nn[source_][s]);
+        for (int s = 0; s < len_; s++) {
+            const int c = nn[source_][s];
+            if (!placed(ant, c) && dead_[c] != route_)
+                evaluateCandidate(c);
+        }
         const int listed =
             ant.solutionStepNN(step_, source_, rnd_, control_, problem_, pheromoneMatrix,
                                nn[source_], len_, eta, theta, sol.feasible);
         if (listed >= 0)
             return listed;
     }
-    for (int c = 1; c < n; c++)
-        evaluateCandidate(c);
-    return ant.solutionStep(step_, source_, rnd_, control_, problem_, pheromoneMatrix, nn[source_],
-                            len_, eta, theta, sol.feasible);
+    for (int c : unplaced_)
+        if (dead_[c] != route_)
+            evaluateCandidate(c);
+    return ant.solutionStepAmong(unplaced_.data(), static_cast<int>(unplaced_.size()), source_, rnd_,
+                                 control_, pheromoneMatrix, eta, theta, sol.feasible);
 }
 
 void Construction::takeArc(int from, int to) {
@@ -102,32 +201,43 @@ void Construction::evaluateCandidate(int c) {
     sol.feasible[c] = false;
     tw_[c] = -1;
     tw_[c] = sol.checkFeasibility(c, step_);
-    if (!sol.feasible[c])
+    if (!sol.feasible[c]) {
+        if (prune_ && source_ != 0 &&
+            !(retest_[c].route == route_ && sol.startService[step_ - 1] < retest_[c].from) &&
+            deadForRoute(c))
+            dead_[c] = route_;
         return;
+    }
 
-    const int w = tw_[c];
-    const double T = source_ != 0 ? sol.startService[step_ - 1] : 0;
-    const double D = P.distanceMatrix[source_][c];
+    if (source_ == 0) {
+        // From the depot (time 0, window 0) both values depend on c and IN[c] only.
+        Opening& o = opening_[c];
+        if (o.leftOut != IN[c]) {
+            o.leftOut = IN[c];
+            heuristics(c, 0, 0, P.distanceMatrix[0][c], o.eta, o.theta);
+        }
+        eta[c] = o.eta;
+        theta[c] = o.theta;
+        return;
+    }
+    heuristics(c, tw_[c], sol.startService[step_ - 1], P.distanceMatrix[source_][c], eta[c],
+               theta[c]);
+}
+
+void Construction::heuristics(int c, int w, double T, double D, double& etaOut,
+                              double& thetaOut) {
+    const Problem& P = *problem_;
     const double B = P.startTW[c][w];
     const double E = P.endTW[c][w];
     // Time to the start of service: the travel, or the travel and the wait.
     const double delta = T + D > B ? D : B - T;
-    const double x = delta * ((E - T) - std::pow(static_cast<double>(IN[c]), 3));
-    eta[c] = x > 1 ? 1 / x : 1.0;
+    const double x = delta * ((E - T) - cubeOfLeftOut(c));
+    etaOut = x > 1 ? 1 / x : 1.0;
 
     // The window time the node still has after the chosen window.
-    int k = w + 1;
-    double lmax = 0.0;
-    double prov = 0.0;
-    for (int t = w + 1; t < P.maxTW; t++) {
-        if (P.endTW[c][t] > 0) {
-            lmax = P.endTW[c][t];
-            prov += P.endTW[c][t] - P.startTW[c][t];
-            k++;
-        }
-    }
-    const double y = prov * (lmax - T - D) - std::pow(static_cast<double>(k), 3);
-    theta[c] = y > 1 ? 1 / y : 1.0;
+    const LaterWindows& later = later_[static_cast<std::size_t>(c) * P.maxTW + w];
+    const double y = later.length * (later.end - T - D) - later.cube;
+    thetaOut = y > 1 ? 1 / y : 1.0;
 }
 
 void recordLeftOut(Ant& ant) {

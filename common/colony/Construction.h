@@ -58,6 +58,50 @@ class Construction {
     int source_ = 0;          // node the ant stands at
     int step_ = 1;            // position to fill next
     std::vector<int> tw_;     // per node: window index of its latest evaluation, -1 if infeasible
+    std::vector<int> unplaced_; // the customers not yet in the sequence, ascending
+
+    // What the theta heuristic needs of the windows after window w of node c,
+    // fixed by the instance: stored at c * maxTW + w.
+    struct LaterWindows {
+        double length; // summed lengths of the windows in use after w
+        double end;    // end of the last of them, 0 without any
+        double cube;   // (w + 1 + their number) cubed
+    };
+    std::vector<LaterWindows> later_;
+    std::vector<long long> cubedCount_; // per node: the IN value whose cube cubedValue_ holds
+    std::vector<double> cubedValue_;    // per node: IN cubed, as pow computes it
+    // IN[c] cubed, computed again only when IN[c] has changed.
+    double cubeOfLeftOut(int c);
+    // Pruning, exact for instances without negative (or undefined) times: within
+    // a route the service starts only grow, so a customer that cannot be reached
+    // in time from the current node even over its nearest predecessor, or only
+    // with a route longer than the duration limit, fails every later test of the
+    // route as well. Such a node is marked and not evaluated again before the
+    // next route; its feasible flag stays false meanwhile.
+    bool prune_ = false;           // the instance allows the pruning
+    std::vector<double> nearestIn_; // per node: the shortest travel time into it
+    std::vector<long long> dead_;   // per node: the route number it is dead for
+    long long route_ = 0;           // number of the route under construction, over all constructions
+    int routeStartPos_ = 0;         // position of the depot that opened the route
+    // eta and theta of node c in window w, at time T, D away from the ant.
+    void heuristics(int c, int w, double T, double D, double& etaOut, double& thetaOut);
+    // The heuristics of a node as a route's first customer, kept per node.
+    struct Opening {
+        long long leftOut = -1; // the IN value they were computed with
+        double eta = 0;         // eta from the depot at time 0
+        double theta = 0;       // theta likewise
+    };
+    std::vector<Opening> opening_;
+    // Whether node c, infeasible now, stays infeasible for the rest of the route.
+    bool deadForRoute(int c);
+    // When a node found alive need not be tested again in the route.
+    struct Retest {
+        long long route = -1; // the route of the last test
+        double from = 0;      // the service start of the ant's node from which to test again
+    };
+    std::vector<Retest> retest_;
+    // Whether node c is in the ant's sequence already (left, or the node it stands at).
+    bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };
 
 // Adds one to IN of every node the ant has not left in its construction.

@@ -6,6 +6,7 @@
 #include "BestSolution.h"
 #include "RandomSwap.h"
 #include "Swap.h"
+#include "WorkCounters.h"
 #include "colonyState.h"
 #include "nearestNeighbor.h"
 #include "trails.h"
@@ -114,6 +115,7 @@ void writeRouteReductionResult(Control& control) {
 
 bool startTry(ColonySearch& s) {
     s.control.beginTry();
+    beginTryCounts(s.control);
     s.r = s.control.getRandom();
     ants = colonySize(s.control, s.n);
     lambda = 0.05;

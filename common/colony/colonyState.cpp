@@ -1,6 +1,8 @@
 #include "colonyState.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <iostream>
 
 #include "Matrix.h"
@@ -31,21 +33,20 @@ void find_nn(Problem* problem, int len) {
     double** d = problem->distanceMatrix;
     deleteMatrix(nn);
     nn = newMatrix<int>(n, len);
-    std::vector<bool> taken(n);
+    // Slot after slot takes the nearest node not taken yet, the lowest among
+    // equally near ones: the len first of the eligible nodes ordered by
+    // distance, then node number.
+    std::vector<std::pair<double, int>> eligible;
+    eligible.reserve(n);
     for (int i = 0; i < n; i++) {
-        taken.assign(n, false);
-        for (int s = 0; s < len; s++) {
-            nn[i][s] = 0;
-            double bound = 100000;
-            for (int z = 0; z < n; z++) {
-                if (d[i][z] < bound && z != i && z != 0 && !taken[z]) {
-                    taken[nn[i][s]] = false;
-                    nn[i][s] = z;
-                    taken[z] = true;
-                    bound = d[i][z];
-                }
-            }
-        }
+        eligible.clear();
+        for (int z = 1; z < n; z++)
+            if (z != i && d[i][z] < 100000)
+                eligible.emplace_back(d[i][z], z);
+        const std::size_t taken = std::min(eligible.size(), static_cast<std::size_t>(len > 0 ? len : 0));
+        std::partial_sort(eligible.begin(), eligible.begin() + taken, eligible.end());
+        for (int s = 0; s < len; s++)
+            nn[i][s] = static_cast<std::size_t>(s) < taken ? eligible[s].second : 0;
     }
 }
 

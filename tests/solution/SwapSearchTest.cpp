@@ -9,6 +9,7 @@
 #include "RandomSwap.h"
 #include "SolutionTestSupport.h"
 #include "Swap.h"
+#include "WorkCounters.h"
 
 namespace {
 
@@ -81,11 +82,12 @@ TEST(SolutionSwap, WithNothingToGainTriesUpToTheLastPositionAndReturns) {
     Problem& P = fixtureProblem("sweep.txt", 0);
     Solution s(nullptr, run.control(), &P, P.numberOfCustomers);
     buildComplete(s, {0, 2, 5, 1, 3, 4});
+    const long long before = work.evaluations;
     Swap(nullptr, run.control(), s);
     EXPECT_EQ(sequenceOf(s), (std::vector<int>{0, 2, 5, 1, 3, 4}));
     EXPECT_TRUE(run.bests().empty());
-    // The last evaluation was the exchange at position 5.
-    EXPECT_EQ(std::vector<int>(s.node_prov, s.node_prov + 6), (std::vector<int>{0, 2, 5, 1, 4, 3}));
+    // One evaluation per position 2 to 5, the last one included.
+    EXPECT_EQ(work.evaluations - before, 4);
 }
 
 // RandomSwap draws one position per attempt, floor(r * length), and tries the

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Writes expected/NAME.out for every case of cases.txt with the programs in
+# BIN_DIR (default build/bin), run from the project root. The stored files are
+# the reference: regenerate them only for a deliberate change of output.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+bin="${BIN_DIR:-$root/build/bin}"
+cd "$root"
+grep -v '^\s*#' tests/golden/cases.txt | grep -v '^\s*$' |
+while IFS='|' read -r name step program args; do
+    name="$(echo $name)"; step="$(echo $step)"; program="$(echo $program)"
+    # shellcheck disable=SC2086
+    TEST_CPU_CLOCK_STEP="$step" "$bin/$program" $args > "tests/golden/expected/$name.out"
+    echo "$name: $(wc -l < "tests/golden/expected/$name.out") lines"
+done

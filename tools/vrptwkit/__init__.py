@@ -1,0 +1,1 @@
+"""The experiment layer around the solvers: converter, batch runner, summary, plots."""
