@@ -198,33 +198,24 @@ def tiny_tuning(program, exec_dir, parallel=4, slurm=False):
     return subprocess.run(command, capture_output=True, text=True)
 
 
-class Tuning(unittest.TestCase):
-    def check_elites(self, program, done, exec_dir):
-        self.assertEqual(done.returncode, 0, done.stdout[-3000:] + done.stderr)
-        with open(os.path.join(exec_dir, "elites.txt")) as lines:
-            elites = [line.strip() for line in lines if not line.startswith("#")]
-        self.assertTrue(elites)
-        printed = done.stdout.rstrip("\n").splitlines()[-len(elites):]
-        self.assertEqual(printed, elites)
-        # The best elite pastes into a command line the program takes as it is.
-        ran = run_program(program, shlex.split(elites[0]), "0.1")
-        self.assertEqual((ran.returncode, ran.stderr), (0, ""), elites[0])
-        self.assertIn("Tot: ", ran.stdout)
+def check_elites(test, program, done, exec_dir):
+    """irace finished, printed the elites it wrote, and the best one is a valid command line."""
+    test.assertEqual(done.returncode, 0, done.stdout[-3000:] + done.stderr)
+    with open(os.path.join(exec_dir, "elites.txt")) as lines:
+        elites = [line.strip() for line in lines if not line.startswith("#")]
+    test.assertTrue(elites)
+    printed = done.stdout.rstrip("\n").splitlines()[-len(elites):]
+    test.assertEqual(printed, elites)
+    ran = run_program(program, shlex.split(elites[0]), "0.1")
+    test.assertEqual((ran.returncode, ran.stderr), (0, ""), elites[0])
+    test.assertIn("Tot: ", ran.stdout)
 
+
+class Tuning(unittest.TestCase):
     def test_tiny_tuning_of_each_program(self):
         for program in PROGRAMS:
             with self.subTest(program=program), tempfile.TemporaryDirectory() as exec_dir:
-                self.check_elites(program, tiny_tuning(program, exec_dir), exec_dir)
-
-    @unittest.skipUnless(os.environ.get("TUNE_SLURM") == "1",
-                         "set TUNE_SLURM=1 with a running Slurm cluster")
-    def test_tiny_tuning_through_slurm(self):
-        # Every run is a Slurm job; on a single-node cluster the jobs see the
-        # temporary execution directory.
-        with tempfile.TemporaryDirectory() as exec_dir:
-            done = tiny_tuning("acs", exec_dir, parallel=8, slurm=True)
-            self.check_elites("acs", done, exec_dir)
-            self.assertTrue(os.path.exists(os.path.join(exec_dir, "target-evaluator")))
+                check_elites(self, program, tiny_tuning(program, exec_dir), exec_dir)
 
     def test_a_failed_run_stops_irace(self):
         with tempfile.TemporaryDirectory() as exec_dir:
@@ -254,6 +245,11 @@ class Tuning(unittest.TestCase):
         self.assertNotIn("Traceback", done.stderr)
 
 
+def set_bin(path):
+    global BIN
+    BIN = os.path.abspath(path)
+
+
 if __name__ == "__main__":
-    BIN = os.path.abspath(sys.argv.pop(1))
+    set_bin(sys.argv.pop(1))
     unittest.main()
