@@ -191,6 +191,41 @@ class TargetRunner(unittest.TestCase):
                 self.assertNotRegex(done.stdout, r"^\s*[-+]?\d", "no cost may be printed")
 
 
+class Compare(unittest.TestCase):
+    HEADER = "instance,program,seed,options,status,routes,cost,distance,check\n"
+
+    def compare(self, rows):
+        with tempfile.TemporaryDirectory() as results:
+            with open(os.path.join(results, "results.csv"), "w") as out:
+                out.write(self.HEADER + "".join(row + "\n" for row in rows))
+            return subprocess.run([sys.executable, os.path.join(TUNE, "compare"), results],
+                                  capture_output=True, text=True)
+
+    def test_means_and_wins_per_class(self):
+        done = self.compare([
+            "R101,acs,1,-t 5,0,20,300,200,feasible",
+            "R101,acs,2,-t 5,0,18,100,100,feasible",      # A: 19 routes, cost 200
+            "R101,acs,1,-t 5 -NN 2,0,19,150,120,feasible",  # B: 19 routes, cost 150: B wins
+            "C201,acs,1,-t 5,0,3,600,590,feasible",       # A: 3 routes: A wins
+            "C201,acs,1,-t 5 -NN 2,0,4,500,480,feasible",
+            "C201,acs,2,-t 5 -NN 2,2,,,,error: x",         # left out
+        ])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertIn("| C2 | 1 | 3.00 | 4.00 | 600.00 | 500.00 | 590.00 | 480.00 | 1 | 0 |", lines)
+        self.assertIn("| R1 | 1 | 19.00 | 19.00 | 200.00 | 150.00 | 150.00 | 120.00 | 0 | 1 |",
+                      lines)
+        self.assertIn("| all | 2 | 11.00 | 11.50 | 400.00 | 325.00 | 370.00 | 300.00 | 1 | 1 |",
+                      lines)
+        self.assertIn("B: `-t 5 -NN 2`", lines)
+        self.assertIn("1 run(s) failed or were infeasible and are left out.", lines)
+
+    def test_one_option_set_is_refused(self):
+        done = self.compare(["R101,acs,1,-t 5,0,20,300,200,feasible"])
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("one option set only", done.stderr)
+
+
 def tiny_tuning(program, exec_dir, parallel=4, slurm=False):
     command = [sys.executable, RUN, program, "--budget", "60", "--time", "0.1",
                "--parallel", str(parallel), "--instances", TINY, "--exec-dir", exec_dir,
