@@ -25,6 +25,25 @@ class Solution : public std::vector<int> {
     // Window index that node j would use at position i, after position i - 1,
     // or -1 when j may not stand there. Sets feasible[j] to the outcome.
     inline int checkFeasibility(int j, int i);
+
+    // The state after one position of an evaluation, all that the next position reads.
+    struct Cursor {
+        int node;         // node at the position
+        double start;     // its service start
+        int vehicle;      // route vehicle so far
+        int load;         // route load so far
+        double departure; // departure of its route
+    };
+    // What the tests of one append position share: the state of the position
+    // before it, read once for all the candidates.
+    struct AppendPoint {
+        Cursor at;    // the position before
+        int i;        // the position to fill
+        bool indexed; // the sequence before i is indexed (else the scanning test)
+    };
+    inline AppendPoint appendPoint(int i) const;
+    // checkFeasibility(j, point.i).
+    inline int checkFeasibility(const AppendPoint& point, int j);
     // Brings position i (just written: a customer, or the depot with 0.0 and 0)
     // and the cost up to date. TWstart is startTW[node][TW].
     void ComputeCostSoFar(int i, double TWstart, int TW);
@@ -114,14 +133,6 @@ class Solution : public std::vector<int> {
     };
     static Evaluation evaluation_;
 
-    // The state after one position of an evaluation, all that the next position reads.
-    struct Cursor {
-        int node;         // node at the position
-        double start;     // its service start
-        int vehicle;      // route vehicle so far
-        int load;         // route load so far
-        double departure; // departure of its route
-    };
     // Window index that node j would use after the cursor, or -1, without the
     // day spacing; start receives the service start that the spacing test uses.
     inline int windowAfter(const Cursor& at, int j, double& start) const;
@@ -209,17 +220,25 @@ inline bool Solution::daysApart(double other, double start, int distDays) {
     return !(std::fabs(days) < distDays);
 }
 
-inline int Solution::checkFeasibility(int j, int i) {
+inline Solution::AppendPoint Solution::appendPoint(int i) const {
+    if (indexedUpTo != i)
+        return AppendPoint{Cursor{0, 0, 0, 0, 0}, i, false};
+    const int* s = data();
+    return AppendPoint{Cursor{s[i - 1], startService[i - 1], vehicleUsed[i - 1], tot_quantity[i - 1],
+                              startService[routeStartAt]},
+                       i, true};
+}
+
+inline int Solution::checkFeasibility(const AppendPoint& point, int j) {
+    const int i = point.i;
     int result;
-    if (indexedUpTo == i) {
+    if (point.indexed) {
         // Appending after an indexed prefix: the route's departure and the
         // customer's earlier visits are known without scanning the sequence.
         const Problem& P = *problem;
         const int* s = data();
-        const Cursor at{s[i - 1], startService[i - 1], vehicleUsed[i - 1], tot_quantity[i - 1],
-                        startService[routeStartAt]};
         double start = 0;
-        result = windowAfter(at, j, start);
+        result = windowAfter(point.at, j, start);
         if (result != -1 && P.distDays[j] > 0) {
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];
@@ -236,5 +255,7 @@ inline int Solution::checkFeasibility(int j, int i) {
     feasible[j] = result != -1;
     return result;
 }
+
+inline int Solution::checkFeasibility(int j, int i) { return checkFeasibility(appendPoint(i), j); }
 
 #endif

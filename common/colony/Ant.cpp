@@ -26,26 +26,6 @@ Ant::~Ant() {
     delete currentSolution;
 }
 
-namespace {
-// pow(x, y) without the call where its value is known exactly: x to the power 1
-// is x, and 1 to any power is 1.
-double power(double x, double y) {
-    if (y == 1.0)
-        return x;
-    if (x == 1.0)
-        return 1.0;
-    return std::pow(x, y);
-}
-} // namespace
-
-double Ant::weigh(int s, int j, const Weights& w) {
-    const double trail = w.pheromoneMatrix[w.source][j];
-    tauij[s] = power(trail, w.alpha);
-    etaij[s] = power(w.eta[j], w.beta);
-    thetaij[s] = power(w.theta[j], w.nu);
-    return etaij[s] * tauij[s] * thetaij[s];
-}
-
 int Ant::rouletteChoice(const Scan& scan, const Weights& w, double q, int& counter) {
     double total = 0;
     counter = 0;

@@ -1,6 +1,7 @@
 #ifndef ANT_H
 #define ANT_H
 
+#include <cmath>
 #include <vector>
 
 #include "Control_acs.h"
@@ -84,7 +85,22 @@ class Ant {
     }
     // Stores the trail, eta and theta terms of node j in slot s and returns its
     // weight: eta term times trail term, times theta term.
-    double weigh(int s, int j, const Weights& w);
+    double weigh(int s, int j, const Weights& w) {
+        const double trail = w.pheromoneMatrix[w.source][j];
+        tauij[s] = power(trail, w.alpha);
+        etaij[s] = power(w.eta[j], w.beta);
+        thetaij[s] = power(w.theta[j], w.nu);
+        return etaij[s] * tauij[s] * thetaij[s];
+    }
+    // pow(x, y) without the call where its value is known exactly: x to the
+    // power 1 is x, and 1 to any power is 1.
+    static double power(double x, double y) {
+        if (y == 1.0)
+            return x;
+        if (x == 1.0)
+            return 1.0;
+        return std::pow(x, y);
+    }
     // The roulette draw with q: fills roulette over the scan with the running sum
     // of the candidates' weights (0 in the other slots) and returns the first
     // candidate slot whose sum is above q * total, or -1. Only candidates are

@@ -49,6 +49,7 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
                 nearestIn_[b] = d;
         }
     dead_.assign(n, -1);
+    candidates_.reserve(n);
     loadsGrow_ = std::all_of(P.demand, P.demand + n, [](int d) { return d >= 0; });
     opening_.assign(n, Opening{});
     retest_.assign(n, Retest{});
@@ -180,11 +181,12 @@ int Construction::chooseNext(Ant& ant) {
     Solution& sol = *sol_;
     // Nodes already in the sequence are no candidates of the rule, whatever an
     // evaluation would find; they are not evaluated.
+    const Solution::AppendPoint point = sol.appendPoint(step_);
     if (len_ < n) {
         for (int s = 0; s < len_; s++) {
             const int c = nn[source_][s];
             if (!placed(ant, c) && dead_[c] != route_)
-                evaluateCandidate(c);
+                evaluateAt(point, c);
         }
         const int listed =
             ant.solutionStepNN(step_, source_, rnd_, control_, problem_, pheromoneMatrix,
@@ -192,11 +194,18 @@ int Construction::chooseNext(Ant& ant) {
         if (listed >= 0)
             return listed;
     }
-    for (int c : unplaced_)
-        if (dead_[c] != route_)
-            evaluateCandidate(c);
-    return ant.solutionStepAmong(unplaced_.data(), static_cast<int>(unplaced_.size()), source_, rnd_,
-                                 control_, pheromoneMatrix, eta, theta, sol.feasible);
+    // The rule over the candidates alone (unplaced and feasible, ascending): the
+    // other nodes would only be passed over.
+    candidates_.clear();
+    for (int c : unplaced_) {
+        if (dead_[c] == route_)
+            continue;
+        evaluateAt(point, c);
+        if (sol.feasible[c])
+            candidates_.push_back(c);
+    }
+    return ant.solutionStepAmong(candidates_.data(), static_cast<int>(candidates_.size()), source_,
+                                 rnd_, control_, pheromoneMatrix, eta, theta, sol.feasible);
 }
 
 void Construction::takeArc(int from, int to) {
@@ -204,12 +213,14 @@ void Construction::takeArc(int from, int to) {
         onArc_(control_, from, to);
 }
 
-void Construction::evaluateCandidate(int c) {
+void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_), c); }
+
+void Construction::evaluateAt(const Solution::AppendPoint& point, int c) {
     const Problem& P = *problem_;
     Solution& sol = *sol_;
     sol.feasible[c] = false;
     tw_[c] = -1;
-    tw_[c] = sol.checkFeasibility(c, step_);
+    tw_[c] = sol.checkFeasibility(point, c);
     if (!sol.feasible[c]) {
         if (prune_ && source_ != 0 &&
             !(retest_[c].route == route_ && sol.startService[step_ - 1] < retest_[c].from) &&

@@ -26,6 +26,8 @@ class Construction {
     void constructSolution(Ant& ant, int depotsUsed);
     // Evaluates node c for the position to fill next, from the current node.
     void evaluateCandidate(int c);
+    // The same with the state of the position before read already.
+    void evaluateAt(const Solution::AppendPoint& point, int c);
 
     // The steps of a construction.
 
@@ -59,6 +61,7 @@ class Construction {
     int step_ = 1;            // position to fill next
     std::vector<int> tw_;     // per node: window index of its latest evaluation, -1 if infeasible
     std::vector<int> unplaced_; // the customers not yet in the sequence, ascending
+    std::vector<int> candidates_; // the feasible ones among them at this step, ascending
 
     // What the theta heuristic needs of the windows after window w of node c,
     // fixed by the instance: stored at c * maxTW + w.
