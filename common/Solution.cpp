@@ -7,6 +7,7 @@
 
 Problem* Solution::problem = nullptr;
 Solution::Evaluation Solution::evaluation_;
+std::vector<double> Solution::toDepot_;
 
 void Solution::Evaluation::prepare(int positions, int nodes) {
     length = -1;
@@ -52,6 +53,9 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     indexedUpTo = -1;
     routeStartAt = 0;
     evaluation_.prepare(0, n);
+    toDepot_.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; k++)
+        toDepot_[k] = p->distanceMatrix[k][0];
 }
 
 Solution::~Solution() {

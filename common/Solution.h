@@ -132,6 +132,9 @@ class Solution : public std::vector<int> {
         void prepare(int positions, int nodes);
     };
     static Evaluation evaluation_;
+    // distanceMatrix[k][0] for every node k, in one row: the feasibility test
+    // reads it for every candidate. Refilled when a solution is created.
+    static std::vector<double> toDepot_;
 
     // Window index that node j would use after the cursor, or -1, without the
     // day spacing; start receives the service start that the spacing test uses.
@@ -200,15 +203,15 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
             start = P.startTW[j][tw];
             // At the depot the arrival already holds the last customer's service.
             const bool inTime =
-                j == 0 ? start + P.distanceMatrix[j][0] + P.service - departure <= P.duration
-                       : start + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
+                j == 0 ? start + toDepot_[j] + P.service - departure <= P.duration
+                       : start + P.service + toDepot_[j] - departure <= P.duration;
             return inTime ? tw : -1;
         }
         if (P.endTW[j][tw] > a) {
             start = a;
             const bool inTime = j == 0
-                                    ? a + P.distanceMatrix[j][0] - departure <= P.duration
-                                    : a + P.service + P.distanceMatrix[j][0] - departure <= P.duration;
+                                    ? a + toDepot_[j] - departure <= P.duration
+                                    : a + P.service + toDepot_[j] - departure <= P.duration;
             return inTime ? tw : -1;
         }
     }
