@@ -1,5 +1,6 @@
 #include "SolutionChecker.h"
 
+#include <climits>
 #include <cmath>
 #include <sstream>
 
@@ -95,7 +96,10 @@ void SolutionChecker::recordVisit(int i, double distance, double arrival, int wi
     visit.arrival = arrival;
     visit.start = start_[i];
     visit.window = window;
-    visit.day = static_cast<int>(std::floor(start_[i] / MINUTES_PER_DAY));
+    // The day of the service start, held to the int range (a start of a
+    // thousand million days or one that is not a number has no meaningful day).
+    const double day = std::floor(start_[i] / MINUTES_PER_DAY);
+    visit.day = !(day == day) ? 0 : day <= INT_MIN ? INT_MIN : day >= INT_MAX ? INT_MAX : static_cast<int>(day);
     route.visits.push_back(visit);
 }
 

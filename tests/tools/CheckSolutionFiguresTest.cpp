@@ -120,3 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolsCheckSolutionBest, ::testing::ValuesIn(BEST
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A window starting some 3e10 days out (found by fuzzing): the visit's day is
+// held to the int range instead of an undefined conversion.
+TEST(ToolsCheckSolutionJson, DayOfAFarWindowIsHeldToTheIntRange) {
+    const RunResult run = runChecker(fixturePath("tools/huge-window.txt"), "10", "0 5", {"--json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("\"day\": 2147483647"), std::string::npos) << run.out;
+}
