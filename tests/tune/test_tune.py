@@ -67,8 +67,31 @@ def run_runner(program, irace_args, seconds="0.05"):
     return subprocess.run(command, capture_output=True, text=True)
 
 
+# The options of each program that are not tuned, and why.
+NOT_TUNED_COMMON = {"-i", "-o", "-s", "-t", "-sol", "-v",  # set per run or output only
+                    "-n",   # one try per run: irace repeats runs with seeds of its own
+                    "-ST",  # a property of the instance, given in the instance list
+                    "-d"}   # stored only
+NOT_TUNED = {
+    "acs": NOT_TUNED_COMMON | {"-tau0", "-L", "-cc1", "-cc2", "-cc3"},  # read by no acs run
+    "mmas": NOT_TUNED_COMMON | {"-tau0", "-L", "-psi", "-cc1", "-cc2", "-cc3"},
+    "ts": NOT_TUNED_COMMON | {"-r", "-ls"},  # the colony programs' local search
+}
+
+
 class ParameterFiles(unittest.TestCase):
     """Every value irace may propose is one the program runs with, silently."""
+
+    def test_every_option_is_tuned_or_left_out_on_purpose(self):
+        for program in PROGRAMS:
+            helped = subprocess.run([os.path.join(BIN, program), "--help"],
+                                    capture_output=True, text=True)
+            known = set(re.findall(r"^  (-\w+) ", helped.stdout + helped.stderr, re.M))
+            tuned = {switch for switch, _, _, _ in read_parameters(program).values()}
+            with self.subTest(program=program):
+                self.assertTrue(known)
+                self.assertEqual(tuned | NOT_TUNED[program], known)
+                self.assertFalse(tuned & NOT_TUNED[program])
 
     def check_runs(self, program, options):
         done = run_program(program, options)
