@@ -33,6 +33,7 @@ Outcome run(const std::string& program, const Launch& launch,
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    std::fflush(nullptr); // nothing buffered is written twice by the child
     const pid_t pid = fork();
     if (pid == 0) {
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
