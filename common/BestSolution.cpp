@@ -27,9 +27,16 @@ bool better(int depots, double cost, int thanDepots, double thanCost) {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The same file, or the same path once made absolute (a file not created yet,
+// such as an output file opened only after the instance is read).
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    if (std::filesystem::equivalent(a, b, error) && !error)
+        return true;
+    std::error_code ea, eb;
+    const auto pa = std::filesystem::weakly_canonical(a, ea);
+    const auto pb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && pa == pb;
 }
 
 [[noreturn]] void refuse(const std::string& message) {
@@ -53,9 +60,12 @@ void BestSolution::open(Control& control) {
         if (control.parameterExists(other) && sameFile(path_, control.getStringParameter(other)))
             refuse("solution file '" + path_ + "' is the " +
                    (other[1] == 'i' ? "input" : "output") + " file; refusing to overwrite it");
-    file_.open(path_);
+    // Only tested for writing here: an earlier file is replaced at the end of a
+    // run, not by a run that cannot start.
+    file_.open(path_, std::ios::app);
     if (!file_.is_open())
         refuse("cannot create solution file '" + path_ + "'");
+    file_.close();
 }
 
 void BestSolution::report(Control& control, const Solution& solution) {
@@ -85,6 +95,11 @@ void BestSolution::report(Control& control, const Solution& solution) {
 int BestSolution::write(int status) {
     if (!enabled_)
         return status;
+    file_.open(path_, std::ios::trunc);
+    if (!file_.is_open()) {
+        std::cerr << "Error: cannot create solution file '" << path_ << "'" << std::endl;
+        return 2;
+    }
     if (has_) {
         file_ << "#sequence of " << nodes_ << " customers and " << depots_ + 1 << " depots:\n";
         for (int node : sequence_)

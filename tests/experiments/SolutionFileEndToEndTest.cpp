@@ -65,4 +65,23 @@ TEST(SolutionFileEndToEndOutput, StandardOutputIsThatOfARunWithoutTheOption) {
     std::remove(solFile.c_str());
 }
 
+// A run that cannot start leaves an earlier solution file alone, and a -sol
+// naming the -o file is refused even when that file does not exist yet.
+TEST(SolutionFileEndToEndOutput, ARunThatCannotStartKeepsAnEarlierFile) {
+    const std::string solFile = tempPath("sol-kept");
+    writeFile(solFile, "earlier result\n");
+    for (const char* program : {"nearest", "ts", "acs", "mmas"}) {
+        const RunResult run = runProgram(program, {"-i", tempPath("missing"), "-sol", solFile});
+        EXPECT_EQ(run.status, 2) << program;
+        EXPECT_EQ(readFile(solFile), "earlier result\n") << program;
+    }
+    std::remove(solFile.c_str());
+    const std::string fresh = tempPath("sol-and-output");
+    const RunResult same =
+        runProgram("ts", {"-i", examplePath("R101.txt"), "-t", "0.1", "-sol", fresh, "-o", fresh});
+    EXPECT_EQ(same.status, 2);
+    EXPECT_NE(same.err.find("is the output file"), std::string::npos) << same.err;
+    std::remove(fresh.c_str());
+}
+
 } // namespace
