@@ -45,7 +45,7 @@ test-sanitize-clang: setup-test
 	cd $(CLANG_SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target (tests/fuzz) for FUZZ_SECONDS, all at once, under the sanitizers.
-fuzz:
+fuzz: setup-test
 	bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:

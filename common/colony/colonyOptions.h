@@ -1,34 +1,15 @@
 #ifndef COLONY_OPTIONS_H
 #define COLONY_OPTIONS_H
 
-#include <cstdlib>
 #include <initializer_list>
 #include <iostream>
 #include <utility>
 
 #include "Control.h"
 
-// Reading and echoing the options of a colony program's parameter class. Inline,
-// so that a parameter unit compiled alone needs nothing but Control.
+// Echoing the options of a colony program's parameter class. Inline, so that a
+// parameter unit compiled alone needs nothing but Control.
 namespace colony_options {
-
-// The option's value, or the default when the command line does not give it.
-inline int intOption(const Control& control, const char* name, int fallback) {
-    return control.parameterExists(name) ? control.getIntParameter(name) : fallback;
-}
-inline double doubleOption(const Control& control, const char* name, double fallback) {
-    return control.parameterExists(name) ? control.getDoubleParameter(name) : fallback;
-}
-
-// The candidate lists hold nodes / NN entries: only a positive divisor means
-// anything. Anything else ends the process with a message and status 1.
-inline void requirePositiveListDivisor(const Control& control, int NN) {
-    if (NN > 0)
-        return;
-    std::cerr << "Error: -NN must be a positive integer (got '" << control.getStringParameter("-NN")
-              << "')" << std::endl;
-    std::exit(1);
-}
 
 // A label of the block and its value.
 using Line = std::pair<const char*, double>;
