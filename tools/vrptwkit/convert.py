@@ -147,7 +147,7 @@ SPECIFICATION = re.compile(r"^([A-Z_]+)\s*:\s*(.*?)\s*$")
 
 
 def read_vrplib(lines, path):
-    """VRPLIB (CVRPTW): KEY : VALUE specifications, then sections until EOF."""
+    """VRPLIB (CVRPTW): KEY : VALUE header entries, then sections until EOF."""
     specs = {}
     sections = {}  # name -> list of (where, words)
     current = None
@@ -176,7 +176,7 @@ def read_vrplib(lines, path):
     def spec(key, required=True):
         if key not in specs:
             if required:
-                raise ConvertError(f"{path}: the specification {key} is missing")
+                raise ConvertError(f"{path}: the header entry {key} is missing")
             return None, None
         return specs[key]
 
@@ -280,7 +280,7 @@ def detect(lines, path):
             any(raw.strip().upper() == "CUSTOMER" for raw in lines):
         return "solomon"
     raise ConvertError(f"{path}: neither a Solomon file (VEHICLE and CUSTOMER sections) nor a "
-                       "VRPLIB file (KEY : VALUE specifications); name the kind with --from")
+                       "VRPLIB file (KEY : VALUE header entries); name the kind with --from")
 
 
 def service_time(instance):
