@@ -215,7 +215,8 @@ void Construction::takeArc(int from, int to) {
 
 void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_), c); }
 
-void Construction::evaluateAt(const Solution::AppendPoint& point, int c) {
+[[gnu::always_inline]] inline void Construction::evaluateAt(const Solution::AppendPoint& point,
+                                                            int c) {
     const Problem& P = *problem_;
     Solution& sol = *sol_;
     sol.feasible[c] = false;
@@ -244,7 +245,7 @@ void Construction::evaluateAt(const Solution::AppendPoint& point, int c) {
                theta[c]);
 }
 
-void Construction::heuristics(int c, int w, double T, double D, double& etaOut,
+[[gnu::always_inline]] inline void Construction::heuristics(int c, int w, double T, double D, double& etaOut,
                               double& thetaOut) {
     const Problem& P = *problem_;
     const double B = P.startTW[c][w];

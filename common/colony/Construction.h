@@ -27,7 +27,8 @@ class Construction {
     // Evaluates node c for the position to fill next, from the current node.
     void evaluateCandidate(int c);
     // The same with the state of the position before read already.
-    void evaluateAt(const Solution::AppendPoint& point, int c);
+    // (Inlined into the step loop, where every candidate is evaluated.)
+    inline void evaluateAt(const Solution::AppendPoint& point, int c);
 
     // The steps of a construction.
 
@@ -88,7 +89,7 @@ class Construction {
     long long route_ = 0;           // number of the route under construction, over all constructions
     int routeStartPos_ = 0;         // position of the depot that opened the route
     // eta and theta of node c in window w, at time T, D away from the ant.
-    void heuristics(int c, int w, double T, double D, double& etaOut, double& thetaOut);
+    inline void heuristics(int c, int w, double T, double D, double& etaOut, double& thetaOut);
     // The heuristics of a node as a route's first customer, kept per node.
     struct Opening {
         long long leftOut = -1; // the IN value they were computed with
