@@ -55,7 +55,7 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
     retest_.assign(n, Retest{});
 }
 
-bool Construction::deadForRoute(int c) {
+[[gnu::always_inline]] inline bool Construction::deadForRoute(int c) {
     const Problem& P = *problem_;
     const Solution& sol = *sol_;
     // A route keeps the vehicle it is bound to, and its load only grows.

@@ -98,7 +98,7 @@ class Construction {
     };
     std::vector<Opening> opening_;
     // Whether node c, infeasible now, stays infeasible for the rest of the route.
-    bool deadForRoute(int c);
+    inline bool deadForRoute(int c);
     // When a node found alive need not be tested again in the route.
     struct Retest {
         long long route = -1; // the route of the last test
