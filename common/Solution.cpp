@@ -197,6 +197,11 @@ void Solution::ComputeCostSoFar(int i, double TWstart, int TW) {
         indexedUpTo = -1; // a position was skipped or rewritten: no index until the next start
         return;
     }
+    indexPosition(i);
+}
+
+void Solution::indexPosition(int i) {
+    const int* s = data();
     const int x = s[i];
     if (x == 0) {
         routeStartAt = i;
@@ -216,23 +221,10 @@ void Solution::ComputeCostSoFarProv(int i, double TWstart, int TW) {
 }
 
 void Solution::reindex(int length) {
-    const int* s = data();
-    indexedUpTo = s[0] == 0 ? 1 : -1;
+    indexedUpTo = (*this)[0] == 0 ? 1 : -1;
     routeStartAt = 0;
-    for (int p = 1; p < length && indexedUpTo == p; p++) {
-        const int x = s[p];
-        if (x == 0) {
-            routeStartAt = p;
-        } else {
-            const int z = positionOf[x];
-            if (z >= 1 && z < p && s[z] == x) {
-                indexedUpTo = -1;
-                break;
-            }
-            positionOf[x] = p;
-        }
-        indexedUpTo = p + 1;
-    }
+    for (int p = 1; p < length && indexedUpTo == p; p++)
+        indexPosition(p);
 }
 
 void Solution::evaluateCurrent(int length) {

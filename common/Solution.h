@@ -148,7 +148,10 @@ class Solution : public std::vector<int> {
 
     void evaluateCurrent(int length);
     bool fastSwap(int i, int L);
+    // Rebuilds the index over positions 0 .. length - 1.
     void reindex(int length);
+    // Adds position i to an index that holds the positions before it.
+    void indexPosition(int i);
 
     // The arrays one feasibility test and cost update work on: the current
     // state or its provisional twin.
