@@ -59,6 +59,28 @@ int Ant::solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
     return nodeOrUniform(scan, slot, q, counter, feasible);
 }
 
+int Ant::solutionStepWeighted(const int* nodes, const double* weight, int count, int source,
+                              Random* rnd, Control_acs& control) {
+    const double q = rnd->next();
+    const double r = rnd->next();
+    customer_served[source] = true;
+    int slot = -1;
+    if (r > control.getEXPL()) {
+        slot = rouletteSlot(weight, count, q);
+    } else {
+        // The largest weight, the first among equal ones; never one of 0 or less.
+        double bestWeight = 0;
+        for (int s = 0; s < count; s++)
+            if (weight[s] > bestWeight) {
+                bestWeight = weight[s];
+                slot = s;
+            }
+    }
+    if (slot < 0)
+        slot = uniformSlot(q, count);
+    return slot < 0 ? -1 : nodes[slot];
+}
+
 int Ant::solutionStepNN(int /*step*/, int source, Random* rnd, Control_acs& control,
                         Problem* /*problem*/, double** pheromoneMatrix, int* NN, int len,
                         double* eta, double* theta, bool* feasible) {

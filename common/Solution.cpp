@@ -7,7 +7,9 @@
 
 Problem* Solution::problem = nullptr;
 Solution::Evaluation Solution::evaluation_;
-std::vector<double> Solution::toDepot_;
+std::vector<Solution::NodeFacts> Solution::facts_;
+std::vector<Solution::Window> Solution::windows_;
+int Solution::windowStride_ = 0;
 
 void Solution::Evaluation::prepare(int positions, int nodes) {
     length = -1;
@@ -53,9 +55,18 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     indexedUpTo = -1;
     routeStartAt = 0;
     evaluation_.prepare(0, n);
-    toDepot_.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; k++)
-        toDepot_[k] = p->distanceMatrix[k][0];
+    const int W = p->maxTW;
+    facts_.resize(static_cast<std::size_t>(n));
+    windows_.resize(static_cast<std::size_t>(n) * W);
+    windowStride_ = W;
+    for (int k = 0; k < n; k++) {
+        NodeFacts& f = facts_[k];
+        f = NodeFacts{p->distanceMatrix[k][0], p->vehicle[k], p->demand[k], 0};
+        for (int tw = 0; tw < W; tw++)
+            if (p->endTW[k][tw] != 0)
+                windows_[static_cast<std::size_t>(k) * W + f.windows++] =
+                    Window{p->startTW[k][tw], p->endTW[k][tw], tw};
+    }
 }
 
 Solution::~Solution() {

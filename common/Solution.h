@@ -16,7 +16,8 @@
 // of that state (members ending in _prov) in which swap exchanges are evaluated.
 class Solution : public std::vector<int> {
   public:
-    // An empty solution with room for n + depots positions.
+    // An empty solution with room for n + depots positions. Takes the node facts
+    // of p, which does not change afterwards.
     Solution(Random* rnd, Control& control, Problem* p, int depots);
     ~Solution();
     Solution(const Solution&) = delete;
@@ -71,6 +72,25 @@ class Solution : public std::vector<int> {
     void printOnAll(std::ostream& os);
 
     static Problem* problem; // the instance every solution of the run refers to
+
+    // What the feasibility test of an append reads of a node, in one record, so
+    // that a test touches one place per candidate.
+    struct NodeFacts {
+        double toDepot; // distanceMatrix[k][0]
+        int vehicle;    // vehicle[k]
+        int demand;     // demand[k]
+        int windows;    // windows in use (end not 0), listed by windowsOf(k)
+    };
+    // One window in use of a node.
+    struct Window {
+        double start; // startTW[k][index]
+        double end;   // endTW[k][index]
+        int index;    // its window index
+    };
+    static const NodeFacts& nodeFacts(int k) { return facts_[k]; }
+    // The windows in use of node k in index order: the ones the window test
+    // visits, absent pairs (end 0) left out.
+    static const Window* windowsOf(int k) { return windows_.data() + static_cast<std::size_t>(k) * windowStride_; }
 
     Random* rg;             // the random stream given at construction (stored only)
     double costSoFar;       // total route time: travel, waiting and service, minutes
@@ -132,9 +152,11 @@ class Solution : public std::vector<int> {
         void prepare(int positions, int nodes);
     };
     static Evaluation evaluation_;
-    // distanceMatrix[k][0] for every node k, in one row: the feasibility test
-    // reads it for every candidate. Refilled when a solution is created.
-    static std::vector<double> toDepot_;
+    // The node facts and windows of every node (see nodeFacts), refilled when a
+    // solution is created.
+    static std::vector<NodeFacts> facts_;
+    static std::vector<Window> windows_;
+    static int windowStride_; // maxTW: the windows of node k start at k * windowStride_
 
     // Window index that node j would use after the cursor, or -1, without the
     // day spacing; start receives the service start that the spacing test uses.
@@ -177,16 +199,17 @@ class Solution : public std::vector<int> {
 
 inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
     const Problem& P = *problem;
+    const NodeFacts& f = facts_[j];
     const int y = at.node;
     const int rv = at.vehicle;
-    const int cv = P.vehicle[j];
+    const int cv = f.vehicle;
 
     // Vehicle: the route's vehicle so far and the customer's must agree.
     if (!(cv == rv || rv == 0 || cv == 0))
         return -1;
     // Capacity of the route's vehicle, or of the customer's when the route has none.
     const int type = rv != 0 ? rv : cv;
-    if (static_cast<long long>(P.demand[j]) + at.load > P.capacity[type])
+    if (static_cast<long long>(f.demand) + at.load > P.capacity[type])
         return -1;
 
     if (y == 0) {
@@ -198,24 +221,24 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
     }
     const double departure = at.departure;
     const double a = at.start + P.distanceMatrix[y][j] + P.service;
-    // The first window that can be reached decides; absent pairs (end 0) are skipped.
-    for (int tw = 0; tw < P.maxTW; tw++) {
-        if (P.endTW[j][tw] == 0)
-            continue;
-        if (P.startTW[j][tw] >= a) {
-            start = P.startTW[j][tw];
+    // The first window that can be reached decides; absent pairs are not listed.
+    const Window* windows = windowsOf(j);
+    for (int t = 0; t < f.windows; t++) {
+        const Window& w = windows[t];
+        if (w.start >= a) {
+            start = w.start;
             // At the depot the arrival already holds the last customer's service.
             const bool inTime =
-                j == 0 ? start + toDepot_[j] + P.service - departure <= P.duration
-                       : start + P.service + toDepot_[j] - departure <= P.duration;
-            return inTime ? tw : -1;
+                j == 0 ? start + f.toDepot + P.service - departure <= P.duration
+                       : start + P.service + f.toDepot - departure <= P.duration;
+            return inTime ? w.index : -1;
         }
-        if (P.endTW[j][tw] > a) {
+        if (w.end > a) {
             start = a;
             const bool inTime = j == 0
-                                    ? a + toDepot_[j] - departure <= P.duration
-                                    : a + P.service + toDepot_[j] - departure <= P.duration;
-            return inTime ? tw : -1;
+                                    ? a + f.toDepot - departure <= P.duration
+                                    : a + P.service + f.toDepot - departure <= P.duration;
+            return inTime ? w.index : -1;
         }
     }
     return -1;

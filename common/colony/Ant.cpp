@@ -58,3 +58,24 @@ int Ant::uniformChoice(const Scan& scan, double q, int counter, const bool* feas
     }
     return -1;
 }
+
+int Ant::rouletteSlot(const double* weight, int count, double q) {
+    double total = 0;
+    for (int s = 0; s < count; s++) {
+        total += weight[s];
+        roulette[s] = total;
+    }
+    const double threshold = q * total;
+    for (int s = 0; s < count; s++)
+        if (roulette[s] > threshold)
+            return s;
+    return -1;
+}
+
+int Ant::uniformSlot(double q, int count) {
+    const double threshold = q * count;
+    for (int rank = 1; rank <= count; rank++)
+        if (rank > threshold)
+            return rank - 1;
+    return -1;
+}

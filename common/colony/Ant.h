@@ -35,6 +35,11 @@ class Ant {
     int solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
                           Control_acs& control, double** pheromoneMatrix, double* eta,
                           double* theta, bool* feasible);
+    // The full rule over count candidates (ascending nodes, every one unplaced
+    // and feasible) whose weights are given: weight[s] is what weigh gives for
+    // nodes[s]. The same choice and draws as solutionStepAmong over these nodes.
+    int solutionStepWeighted(const int* nodes, const double* weight, int count, int source,
+                             Random* rnd, Control_acs& control);
     // The same over the len slots of source's candidate list NN.
     int solutionStepNN(int step, int source, Random* rnd, Control_acs& control, Problem* problem,
                        double** pheromoneMatrix, int* NN, int len, double* eta, double* theta,
@@ -92,6 +97,11 @@ class Ant {
         thetaij[s] = power(w.theta[j], w.nu);
         return etaij[s] * tauij[s] * thetaij[s];
     }
+    // The weight weigh gives node j, from its eta and theta, without storing the terms.
+    static double weightOf(int j, double etaValue, double thetaValue, const Weights& w) {
+        const double tau = power(w.pheromoneMatrix[w.source][j], w.alpha);
+        return power(etaValue, w.beta) * tau * power(thetaValue, w.nu);
+    }
     // pow(x, y) without the call where its value is known exactly: x to the
     // power 1 is x, and 1 to any power is 1.
     static double power(double x, double y) {
@@ -107,6 +117,11 @@ class Ant {
     // chosen, whatever the sign of the total. counter receives the number of
     // candidates.
     int rouletteChoice(const Scan& scan, const Weights& w, double q, int& counter);
+    // rouletteChoice over count slots that are all candidates, with their weights
+    // given: the first slot whose running sum is above q * total, or -1.
+    int rouletteSlot(const double* weight, int count, double q);
+    // uniformChoice over count slots that are all candidates.
+    static int uniformSlot(double q, int count);
     // The candidate slot whose rank (1, 2, ... in scan order) is the first above
     // q * counter, or -1 when there is none.
     int uniformChoice(const Scan& scan, double q, int counter, const bool* feasible) const;

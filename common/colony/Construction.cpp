@@ -49,10 +49,43 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
                 nearestIn_[b] = d;
         }
     dead_.assign(n, -1);
-    candidates_.reserve(n);
+    candidates_.resize(n);
+    weights_.resize(n);
+    alive_.reserve(n);
     loadsGrow_ = std::all_of(P.demand, P.demand + n, [](int d) { return d >= 0; });
     opening_.assign(n, Opening{});
     retest_.assign(n, Retest{});
+
+    const double none = -std::numeric_limits<double>::infinity();
+    lastStart_.assign(n, none);
+    lastEnd_.assign(n, none);
+    std::vector<std::pair<double, int>> byDeath;
+    for (int c = 1; c < n && prune_; c++) {
+        for (int tw = 0; tw < P.maxTW; tw++)
+            if (P.endTW[c][tw] != 0) { // the windows in use
+                lastStart_[c] = std::max(lastStart_[c], P.startTW[c][tw]);
+                lastEnd_[c] = std::max(lastEnd_[c], P.endTW[c][tw]);
+            }
+        byDeath.emplace_back(std::max(lastStart_[c], lastEnd_[c]) - nearestIn_[c] - P.service, c);
+    }
+    std::sort(byDeath.begin(), byDeath.end());
+    for (const auto& entry : byDeath)
+        deathOrder_.push_back(entry.second);
+}
+
+void Construction::markDeadByTime(double T) {
+    const double service = problem_->service;
+    Solution& sol = *sol_;
+    while (deathNext_ < deathOrder_.size()) {
+        const int c = deathOrder_[deathNext_];
+        // The same earliest arrival and window test as deadForRoute's.
+        const double earliest = T + nearestIn_[c] + service;
+        if (!(lastStart_[c] < earliest && lastEnd_[c] <= earliest))
+            break; // a later one may be dead too: it is found when evaluated
+        dead_[c] = route_;
+        sol.feasible[c] = false; // what its evaluation would find
+        deathNext_++;
+    }
 }
 
 [[gnu::always_inline]] inline bool Construction::deadForRoute(int c) {
@@ -72,12 +105,12 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
     // service start is at least the later of its start and earliest.
     double start = std::numeric_limits<double>::infinity();
     double change = std::numeric_limits<double>::infinity(); // where a reachable window closes
-    for (int tw = 0; tw < P.maxTW; tw++) {
-        if (P.endTW[c][tw] == 0)
-            continue;
-        if (P.startTW[c][tw] >= earliest || P.endTW[c][tw] > earliest) {
-            start = std::min(start, std::max(P.startTW[c][tw], earliest));
-            change = std::min(change, std::max(P.startTW[c][tw], P.endTW[c][tw]));
+    const Solution::Window* windows = Solution::windowsOf(c);
+    for (int t = 0; t < Solution::nodeFacts(c).windows; t++) {
+        const Solution::Window& w = windows[t];
+        if (w.start >= earliest || w.end > earliest) {
+            start = std::min(start, std::max(w.start, earliest));
+            change = std::min(change, std::max(w.start, w.end));
         }
     }
     if (std::isinf(start))
@@ -120,6 +153,7 @@ void Construction::reset(Ant& ant) {
     unplaced_.resize(n > 0 ? n - 1 : 0);
     for (int c = 1; c < n; c++)
         unplaced_[c - 1] = c;
+    startRoute();
     sol.inserted = 1;
     sol[0] = 0;
     sol.vehicleUsed[0] = 0;
@@ -147,9 +181,11 @@ void Construction::placeCustomer(int destination) {
     Solution& sol = *sol_;
     sol[step_] = destination;
     sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
-    const auto it = std::lower_bound(unplaced_.begin(), unplaced_.end(), destination);
-    if (it != unplaced_.end() && *it == destination)
-        unplaced_.erase(it);
+    for (std::vector<int>* list : {&unplaced_, &alive_}) {
+        const auto it = std::lower_bound(list->begin(), list->end(), destination);
+        if (it != list->end() && *it == destination)
+            list->erase(it);
+    }
     takeArc(source_, destination);
     source_ = destination;
     step_++;
@@ -162,10 +198,16 @@ void Construction::placeDepotReturn() {
     sol.ComputeCostSoFar(step_, 0.0, 0);
     route_++;
     routeStartPos_ = step_;
+    startRoute();
     takeArc(source_, 0);
     source_ = 0;
     step_++;
     sol.noDepots++;
+}
+
+void Construction::startRoute() {
+    alive_.assign(unplaced_.begin(), unplaced_.end());
+    deathNext_ = 0;
 }
 
 void Construction::closeLastRoute() {
@@ -182,6 +224,8 @@ int Construction::chooseNext(Ant& ant) {
     // Nodes already in the sequence are no candidates of the rule, whatever an
     // evaluation would find; they are not evaluated.
     const Solution::AppendPoint point = sol.appendPoint(step_);
+    if (prune_ && source_ != 0)
+        markDeadByTime(sol.startService[step_ - 1]);
     if (len_ < n) {
         for (int s = 0; s < len_; s++) {
             const int c = nn[source_][s];
@@ -194,18 +238,44 @@ int Construction::chooseNext(Ant& ant) {
         if (listed >= 0)
             return listed;
     }
-    // The rule over the candidates alone (unplaced and feasible, ascending): the
-    // other nodes would only be passed over.
-    candidates_.clear();
-    for (int c : unplaced_) {
+    const Ant::Weights w = Ant::weights(source_, control_, pheromoneMatrix, eta, theta, sol.feasible);
+    if (w.alpha == 1.0 && w.beta == 1.0 && w.nu == 1.0)
+        return chooseAmongLive<true>(ant, point, w);
+    return chooseAmongLive<false>(ant, point, w);
+}
+
+template <bool UnitExponents>
+int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
+                                  const Ant::Weights& w) {
+    // The rule over the candidates alone (unplaced and feasible, ascending), each
+    // weighed as it is found: the other nodes would only be passed over. Nodes
+    // found dead leave the route's live list.
+    const double* trail = w.pheromoneMatrix[source_];
+    int* live = alive_.data();
+    const int total = static_cast<int>(alive_.size());
+    int kept = 0;
+    int count = 0;
+    for (int k = 0; k < total; k++) {
+        const int c = live[k];
         if (dead_[c] == route_)
             continue;
-        evaluateAt(point, c);
-        if (sol.feasible[c])
-            candidates_.push_back(c);
+        double etaValue;
+        double thetaValue;
+        if (!evaluate(point, c, etaValue, thetaValue)) {
+            if (dead_[c] != route_)
+                live[kept++] = c;
+            continue;
+        }
+        live[kept++] = c;
+        candidates_[count] = c;
+        // With the exponents 1 each power is its base (Ant::power).
+        weights_[count] = UnitExponents ? etaValue * trail[c] * thetaValue
+                                        : Ant::weightOf(c, etaValue, thetaValue, w);
+        count++;
     }
-    return ant.solutionStepAmong(candidates_.data(), static_cast<int>(candidates_.size()), source_,
-                                 rnd_, control_, pheromoneMatrix, eta, theta, sol.feasible);
+    alive_.resize(kept);
+    return ant.solutionStepWeighted(candidates_.data(), weights_.data(), count, source_, rnd_,
+                                    control_);
 }
 
 void Construction::takeArc(int from, int to) {
@@ -215,21 +285,19 @@ void Construction::takeArc(int from, int to) {
 
 void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_), c); }
 
-[[gnu::always_inline]] inline void Construction::evaluateAt(const Solution::AppendPoint& point,
-                                                            int c) {
+[[gnu::always_inline]] inline bool Construction::evaluate(const Solution::AppendPoint& point,
+                                                          int c, double& etaOut, double& thetaOut) {
     const Problem& P = *problem_;
     Solution& sol = *sol_;
-    sol.feasible[c] = false;
-    tw_[c] = -1;
-    tw_[c] = sol.checkFeasibility(point, c);
-    if (!sol.feasible[c]) {
+    const int w = sol.checkFeasibility(point, c);
+    tw_[c] = w;
+    if (w < 0) {
         if (prune_ && source_ != 0 &&
             !(retest_[c].route == route_ && sol.startService[step_ - 1] < retest_[c].from) &&
             deadForRoute(c))
             dead_[c] = route_;
-        return;
+        return false;
     }
-
     if (source_ == 0) {
         // From the depot (time 0, window 0) both values depend on c and IN[c] only.
         Opening& o = opening_[c];
@@ -237,12 +305,22 @@ void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_
             o.leftOut = IN[c];
             heuristics(c, 0, 0, P.distanceMatrix[0][c], o.eta, o.theta);
         }
-        eta[c] = o.eta;
-        theta[c] = o.theta;
-        return;
+        etaOut = o.eta;
+        thetaOut = o.theta;
+        return true;
     }
-    heuristics(c, tw_[c], sol.startService[step_ - 1], P.distanceMatrix[source_][c], eta[c],
-               theta[c]);
+    heuristics(c, w, sol.startService[step_ - 1], P.distanceMatrix[source_][c], etaOut, thetaOut);
+    return true;
+}
+
+[[gnu::always_inline]] inline void Construction::evaluateAt(const Solution::AppendPoint& point,
+                                                            int c) {
+    double etaValue = 0;
+    double thetaValue = 0;
+    if (evaluate(point, c, etaValue, thetaValue)) {
+        eta[c] = etaValue;
+        theta[c] = thetaValue;
+    }
 }
 
 [[gnu::always_inline]] inline void Construction::heuristics(int c, int w, double T, double D, double& etaOut,

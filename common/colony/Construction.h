@@ -29,6 +29,11 @@ class Construction {
     // The same with the state of the position before read already.
     // (Inlined into the step loop, where every candidate is evaluated.)
     inline void evaluateAt(const Solution::AppendPoint& point, int c);
+    // The evaluation itself: sets the window and the feasible flag of c (an
+    // infeasible one may be found dead for the route) and returns whether c is
+    // feasible, with its heuristics in etaOut and thetaOut then.
+    inline bool evaluate(const Solution::AppendPoint& point, int c, double& etaOut,
+                         double& thetaOut);
 
     // The steps of a construction.
 
@@ -50,6 +55,10 @@ class Construction {
     // The rule's choice for the next position: list mode first when the lists
     // are shorter than the node count, then full mode.
     int chooseNext(Ant& ant);
+    // The full rule over the route's live customers, weighed as they are
+    // evaluated; UnitExponents when alpha, beta and nu are all 1.
+    template <bool UnitExponents>
+    int chooseAmongLive(Ant& ant, const Solution::AppendPoint& point, const Ant::Weights& w);
     void takeArc(int from, int to);
 
     Random* rnd_;             // the run's random stream
@@ -63,6 +72,10 @@ class Construction {
     std::vector<int> tw_;     // per node: window index of its latest evaluation, -1 if infeasible
     std::vector<int> unplaced_; // the customers not yet in the sequence, ascending
     std::vector<int> candidates_; // the feasible ones among them at this step, ascending
+    std::vector<double> weights_; // per candidate: its weight in the rule
+    std::vector<int> alive_;      // the unplaced customers not found dead in this route, ascending
+    // Starts the list of live customers of a new route: every unplaced one.
+    void startRoute();
 
     // What the theta heuristic needs of the windows after window w of node c,
     // fixed by the instance: stored at c * maxTW + w.
@@ -105,6 +118,17 @@ class Construction {
         double from = 0;      // the service start of the ant's node from which to test again
     };
     std::vector<Retest> retest_;
+    // Deaths by time: a customer is dead for the route once even its earliest
+    // arrival (see deadForRoute) comes after the start and at or after the end of
+    // each of its windows; the service starts of a route only grow, so the
+    // customers die in the order of that time. They are marked dead in this
+    // order without being evaluated.
+    std::vector<int> deathOrder_;   // the customers, by the time they die (about)
+    std::vector<double> lastStart_; // per node: the latest start of its windows in use
+    std::vector<double> lastEnd_;   // per node: the latest end of its windows in use
+    std::size_t deathNext_ = 0;     // next customer of deathOrder_ not marked in this route
+    // Marks the customers dead that no window can take any more after a service starting at T.
+    void markDeadByTime(double T);
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
     bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };

@@ -177,12 +177,16 @@ struct Prepared {
     int i; // the position tested
 
     explicit Prepared(const FeasibilityCase& c)
-        : P(fixtureProblem(c.fixture, c.service)),
+        : P(edited(fixtureProblem(c.fixture, c.service), c)),
           sol(nullptr, run.control(), &P, P.numberOfCustomers),
           i(static_cast<int>(c.prefix.size())) {
+        appendSequence(sol, c.prefix);
+    }
+    // The instance is edited before any solution of it exists, as a read instance is.
+    static Problem& edited(Problem& P, const FeasibilityCase& c) {
         if (c.edit)
             c.edit(P);
-        appendSequence(sol, c.prefix);
+        return P;
     }
 };
 

@@ -112,10 +112,11 @@ TEST_P(SolutionSwapEvaluation, TakesOverOnlyABetterFeasibleExchange) {
     const SwapCase& c = GetParam();
     TestRun run;
     Problem& P = fixtureProblem("swap.txt", 0);
-    Solution sol(nullptr, run.control(), &P, P.numberOfCustomers);
-    buildComplete(sol, c.seq);
+    // The instance is edited before any solution of it exists, as a read instance is.
     if (c.edit)
         c.edit(P);
+    Solution sol(nullptr, run.control(), &P, P.numberOfCustomers);
+    buildComplete(sol, c.seq);
     const Snapshot before(sol, sol.totNodes);
 
     const bool accepted = sol.ComputeCostSwap(c.i);
