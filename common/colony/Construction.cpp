@@ -76,6 +76,7 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
 void Construction::markDeadByTime(double T) {
     const double service = problem_->service;
     Solution& sol = *sol_;
+    bool marked = false;
     while (deathNext_ < deathOrder_.size()) {
         const int c = deathOrder_[deathNext_];
         // The same earliest arrival and window test as deadForRoute's.
@@ -85,7 +86,19 @@ void Construction::markDeadByTime(double T) {
         dead_[c] = route_;
         sol.feasible[c] = false; // what its evaluation would find
         deathNext_++;
+        marked = true;
     }
+    if (!marked)
+        return;
+    // The route's live list without them (without a branch per node).
+    int* live = alive_.data();
+    const int total = static_cast<int>(alive_.size());
+    int kept = 0;
+    for (int k = 0; k < total; k++) {
+        live[kept] = live[k];
+        kept += dead_[live[k]] != route_;
+    }
+    alive_.resize(kept);
 }
 
 [[gnu::always_inline]] inline bool Construction::deadForRoute(int c) {
@@ -116,12 +129,13 @@ void Construction::markDeadByTime(double T) {
     if (std::isinf(start))
         return true;
     const double departure = sol.startService[routeStartPos_];
-    if (start + P.service + P.distanceMatrix[c][0] - departure > P.duration)
+    const double toDepot = Solution::nodeFacts(c).toDepot; // distanceMatrix[c][0]
+    if (start + P.service + toDepot - departure > P.duration)
         return true;
     // Not dead: the answer cannot change before the earliest arrival passes the
     // end of a reachable window or the latest start the duration allows. The
     // test is not repeated before then (a test skipped only forgoes a pruning).
-    change = std::min(change, departure + P.duration - P.service - P.distanceMatrix[c][0]);
+    change = std::min(change, departure + P.duration - P.service - toDepot);
     retest_[c] = Retest{route_, change - nearestIn_[c] - P.service - 1e-6 * (1 + std::fabs(change))};
     return false;
 }
@@ -249,7 +263,8 @@ int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
                                   const Ant::Weights& w) {
     // The rule over the candidates alone (unplaced and feasible, ascending), each
     // weighed as it is found: the other nodes would only be passed over. Nodes
-    // found dead leave the route's live list.
+    // found dead leave the route's live list. (A node found dead in list mode
+    // may still be on it: evaluated again, it is infeasible again.)
     const double* trail = w.pheromoneMatrix[source_];
     int* live = alive_.data();
     const int total = static_cast<int>(alive_.size());
@@ -257,8 +272,6 @@ int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
     int count = 0;
     for (int k = 0; k < total; k++) {
         const int c = live[k];
-        if (dead_[c] == route_)
-            continue;
         double etaValue;
         double thetaValue;
         if (!evaluate(point, c, etaValue, thetaValue)) {
