@@ -71,20 +71,28 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
     std::sort(byDeath.begin(), byDeath.end());
     for (const auto& entry : byDeath)
         deathOrder_.push_back(entry.second);
+    deathList_.reserve(deathOrder_.size());
+    placedIn_.assign(n, -1);
 }
 
 void Construction::markDeadByTime(double T) {
     const double service = problem_->service;
     Solution& sol = *sol_;
     bool marked = false;
-    while (deathNext_ < deathOrder_.size()) {
-        const int c = deathOrder_[deathNext_];
+    int* list = deathList_.data();
+    while (deathNext_ < deathList_.size()) {
+        const int c = list[deathNext_];
+        if (placedIn_[c] == construction_) {
+            deathNext_++; // dropped for the rest of the construction
+            continue;
+        }
         // The same earliest arrival and window test as deadForRoute's.
         const double earliest = T + nearestIn_[c] + service;
         if (!(lastStart_[c] < earliest && lastEnd_[c] <= earliest))
             break; // a later one may be dead too: it is found when evaluated
         dead_[c] = route_;
         sol.feasible[c] = false; // what its evaluation would find
+        list[deathKept_++] = c;
         deathNext_++;
         marked = true;
     }
@@ -167,6 +175,10 @@ void Construction::reset(Ant& ant) {
     unplaced_.resize(n > 0 ? n - 1 : 0);
     for (int c = 1; c < n; c++)
         unplaced_[c - 1] = c;
+    construction_++;
+    deathList_.assign(deathOrder_.begin(), deathOrder_.end());
+    deathKept_ = 0;
+    deathNext_ = 0;
     startRoute();
     sol.inserted = 1;
     sol[0] = 0;
@@ -195,6 +207,7 @@ void Construction::placeCustomer(int destination) {
     Solution& sol = *sol_;
     sol[step_] = destination;
     sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
+    placedIn_[destination] = construction_;
     for (std::vector<int>* list : {&unplaced_, &alive_}) {
         const auto it = std::lower_bound(list->begin(), list->end(), destination);
         if (it != list->end() && *it == destination)
@@ -221,6 +234,9 @@ void Construction::placeDepotReturn() {
 
 void Construction::startRoute() {
     alive_.assign(unplaced_.begin(), unplaced_.end());
+    deathList_.erase(deathList_.begin() + static_cast<std::ptrdiff_t>(deathKept_),
+                     deathList_.begin() + static_cast<std::ptrdiff_t>(deathNext_));
+    deathKept_ = 0;
     deathNext_ = 0;
 }
 

@@ -126,7 +126,14 @@ class Construction {
     std::vector<int> deathOrder_;   // the customers, by the time they die (about)
     std::vector<double> lastStart_; // per node: the latest start of its windows in use
     std::vector<double> lastEnd_;   // per node: the latest end of its windows in use
-    std::size_t deathNext_ = 0;     // next customer of deathOrder_ not marked in this route
+    // deathOrder_ of this construction: placed customers are dropped from it as
+    // they are met. Entries before deathKept_ are marked in this route, those
+    // from deathNext_ on are not yet; the gap between is closed at a route start.
+    std::vector<int> deathList_;
+    std::size_t deathKept_ = 0;
+    std::size_t deathNext_ = 0;
+    std::vector<long long> placedIn_; // per node: the construction that placed it last
+    long long construction_ = 0;      // number of the construction under way
     // Marks the customers dead that no window can take any more after a service starting at T.
     void markDeadByTime(double T);
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
