@@ -17,16 +17,27 @@ double clamped(double value) {
 }
 } // namespace
 
+// The factor and the limits are read once: the matrix rows do not overlap them.
 void evaporate(Control_acs& control, int n) {
-    for (int i = 0; i < n; i++)
+    const double keep = 1 - control.getRHO();
+    for (int i = 0; i < n; i++) {
+        double* row = pheromoneMatrix[i];
         for (int j = 0; j < n; j++)
-            pheromoneMatrix[i][j] = (1 - control.getRHO()) * pheromoneMatrix[i][j];
+            row[j] = keep * row[j];
+    }
 }
 
 void evaporateClamped(Control_acs& control, int n) {
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            pheromoneMatrix[i][j] = clamped((1 - control.getRHO()) * pheromoneMatrix[i][j]);
+    const double keep = 1 - control.getRHO();
+    const double top = taumax;
+    const double bottom = taumin;
+    for (int i = 0; i < n; i++) {
+        double* row = pheromoneMatrix[i];
+        for (int j = 0; j < n; j++) {
+            const double value = keep * row[j];
+            row[j] = value > top ? top : value < bottom ? bottom : value;
+        }
+    }
 }
 
 void setTrailLimits(double top, int n) {

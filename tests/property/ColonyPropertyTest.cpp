@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
 
 #include "Ant.h"
 #include "ColonyFixture.h"
@@ -19,6 +21,9 @@
 #include "trails.h"
 #ifdef COLONY_IS_ACS
 #include "acsTrails.h"
+#else
+#include "LiteralTrails.h"
+#include "mmasTrails.h"
 #endif
 
 using namespace property;
@@ -132,12 +137,51 @@ TEST_F(ColonyProperty, WeightTermsAreThePowersOfTheirValues) {
             const double eta[] = {0, x};
             const double theta[] = {0, x};
             const Ant::Weights w{0, e, e, e, pheromoneMatrix, eta, theta, nullptr};
-            ant.weigh(0, 1, w);
+            const double weight = ant.weigh(0, 1, w);
+            // The weight of the full rule's loop is the same product.
+            ASSERT_TRUE(sameBits(Ant::weightOf(1, x, x, w), weight)) << x << "^" << e;
             const double expected = std::pow(x, e);
             ASSERT_TRUE(sameBits(ant.tauij[0], e == 1.0 ? x : expected)) << x << "^" << e;
             ASSERT_TRUE(sameBits(ant.etaij[0], expected)) << x << "^" << e;
             ASSERT_TRUE(sameBits(ant.thetaij[0], expected)) << x << "^" << e;
         }
 }
+
+#ifndef COLONY_IS_ACS
+// Evaporation with and without the limits, on trails with values beyond both
+// limits, at the limits, zeros and infinities: the same bits as the plain loops.
+TEST_F(ColonyProperty, EvaporationGivesTheSameTrails) {
+    std::mt19937 rng(23);
+    const double specials[] = {0.0, -0.0, 1.0, 1e-300, 1e300, std::numeric_limits<double>::infinity()};
+    for (int k = 0; k < 40; k++) {
+        const int n = std::uniform_int_distribution<int>(1, 30)(rng);
+        const std::string rho = std::to_string(std::uniform_real_distribution<double>(0.01, 0.99)(rng));
+        const char* const options[] = {"-rho", rho.c_str()};
+        auto control = colony_test::makeControl({options, options + 2});
+        createTrailMatrices(n);
+        taumax = std::uniform_real_distribution<double>(0.5, 2)(rng);
+        taumin = taumax * std::uniform_real_distribution<double>(0, 1)(rng);
+        std::vector<double> start;
+        for (int a = 0; a < n * n; a++)
+            start.push_back(a % 7 == 0 ? specials[a % 6]
+                            : a % 5 == 0 ? (a % 2 ? taumax : taumin) / (1 - control->getRHO())
+                                         : std::uniform_real_distribution<double>(0, 3)(rng));
+        for (bool withLimits : {false, true}) {
+            for (int a = 0; a < n * n; a++)
+                pheromoneMatrix[a / n][a % n] = start[a];
+            withLimits ? evaporateClamped(*control, n) : evaporate(*control, n);
+            std::vector<double> fast;
+            for (int a = 0; a < n * n; a++) {
+                fast.push_back(pheromoneMatrix[a / n][a % n]);
+                pheromoneMatrix[a / n][a % n] = start[a];
+            }
+            withLimits ? literal::evaporateClamped(*control, n) : literal::evaporate(*control, n);
+            for (int a = 0; a < n * n; a++)
+                ASSERT_TRUE(sameBits(fast[a], pheromoneMatrix[a / n][a % n])) << "entry " << a;
+        }
+        releaseColonyState();
+    }
+}
+#endif
 
 } // namespace
