@@ -61,7 +61,14 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     windowStride_ = W;
     for (int k = 0; k < n; k++) {
         NodeFacts& f = facts_[k];
-        f = NodeFacts{p->distanceMatrix[k][0], p->vehicle[k], p->demand[k], 0};
+        const double g = p->startTW[k][0] - p->distanceMatrix[0][k];
+        f = NodeFacts{p->distanceMatrix[k][0],
+                      g > 0 ? p->startTW[k][0] : p->distanceMatrix[0][k],
+                      static_cast<long long>(p->capacity[p->vehicle[k]]) - p->demand[k],
+                      p->vehicle[k],
+                      p->demand[k],
+                      p->distDays[k],
+                      0};
         for (int tw = 0; tw < W; tw++)
             if (p->endTW[k][tw] != 0)
                 windows_[static_cast<std::size_t>(k) * W + f.windows++] =

@@ -76,10 +76,13 @@ class Solution : public std::vector<int> {
     // What the feasibility test of an append reads of a node, in one record, so
     // that a test touches one place per candidate.
     struct NodeFacts {
-        double toDepot; // distanceMatrix[k][0]
-        int vehicle;    // vehicle[k]
-        int demand;     // demand[k]
-        int windows;    // windows in use (end not 0), listed by windowsOf(k)
+        double toDepot;     // distanceMatrix[k][0]
+        double openerStart; // service start of k as a route's first customer
+        long long room;     // capacity[vehicle[k]] - demand[k]: the load a route bound to no vehicle may carry before k
+        int vehicle;        // vehicle[k]
+        int demand;         // demand[k]
+        int distDays;       // distDays[k]
+        int windows;        // windows in use (end not 0), listed by windowsOf(k)
     };
     // One window in use of a node.
     struct Window {
@@ -204,19 +207,24 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
     const int rv = at.vehicle;
     const int cv = f.vehicle;
 
-    // Vehicle: the route's vehicle so far and the customer's must agree.
-    if (!(cv == rv || rv == 0 || cv == 0))
-        return -1;
-    // Capacity of the route's vehicle, or of the customer's when the route has none.
-    const int type = rv != 0 ? rv : cv;
-    if (static_cast<long long>(f.demand) + at.load > P.capacity[type])
-        return -1;
+    if (rv == 0) {
+        // A route bound to no vehicle takes any customer, within the capacity of
+        // the customer's vehicle.
+        if (at.load > f.room)
+            return -1;
+    } else {
+        // The route's vehicle and the customer's must agree, and the route's
+        // capacity holds.
+        if (!(cv == rv || cv == 0))
+            return -1;
+        if (static_cast<long long>(f.demand) + at.load > P.capacity[rv])
+            return -1;
+    }
 
     if (y == 0) {
         // A route opener: no window or duration test. Its service starts where the
         // cost update will put it.
-        const double g = P.startTW[j][0] - P.distanceMatrix[0][j];
-        start = g > 0 ? P.startTW[j][0] : P.distanceMatrix[0][j];
+        start = f.openerStart;
         return 0;
     }
     const double departure = at.departure;
@@ -268,7 +276,7 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j) {
         const int* s = data();
         double start = 0;
         result = windowAfter(point.at, j, start);
-        if (result != -1 && P.distDays[j] > 0) {
+        if (result != -1 && facts_[j].distDays > 0) {
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];
                 const int z = positionOf[m];
