@@ -105,7 +105,6 @@ Problem::~Problem() {
     delete[] demand;
     delete[] vehicle;
     delete[] visits;
-    deleteMatrix(sameCustomer);
     delete[] numberOfTW;
     delete[] original;
     deleteMatrix(dummy);
@@ -240,7 +239,6 @@ void Problem::read(std::istream& in, const std::string& fileName) {
     numberOfTW = newArray<int>(n, 0);
     original = newArray<int>(n, 0);
     distDays = newArray<int>(n, 0);
-    sameCustomer = newMatrix<bool>(n, n, false);
     distanceMatrix = newMatrix<double>(n, n, 0.0);
     const int dummyWidth = maxVisits > 1 ? maxVisits : 1;
     dummy = newMatrix<int>(n, dummyWidth, 0);
@@ -294,15 +292,13 @@ void Problem::read(std::istream& in, const std::string& fileName) {
     }
 
     for (int a = 0; a < n; a++)
-        for (int b = 0; b < n; b++) {
+        for (int b = 0; b < n; b++)
             distanceMatrix[a][b] = file[static_cast<std::size_t>(original[a]) * R + original[b]];
-            sameCustomer[a][b] = original[a] == original[b];
-        }
 
     for (int a = 0; a < n; a++) {
         int m = 0;
         for (int b = 0; b < n; b++)
-            if (sameCustomer[a][b])
+            if (sameCustomer(a, b))
                 dummy[a][m++] = b;
     }
 

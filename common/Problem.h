@@ -37,13 +37,15 @@ class Problem {
     int* demand;              // [n]: demand of the node's customer, per visit
     int* vehicle;             // [n]: vehicle the customer requires, 0 for any
     int* visits;              // [n]: visit count of the node's customer
-    bool** sameCustomer;      // [n][n]: true when both nodes are visits of one customer
     int* numberOfTW;          // [n]: windows in use at the node
     int* original;            // [n]: the customer of the node
     int** dummy;              // [n][max(maxVisits, 1)]: the customer's nodes, ascending
     int* distDays;            // [n]: minimum whole days between two visits (0: none)
     int minVehicle;           // total node demand / largest capacity (integer division)
     double** distanceMatrix;  // [n][n]: travel time from node a to node b, minutes
+
+    // Whether nodes a and b are visits of one customer.
+    bool sameCustomer(int a, int b) const { return original[a] == original[b]; }
 
   private:
     void read(std::istream& in, const std::string& fileName);

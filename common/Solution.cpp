@@ -9,7 +9,6 @@ Problem* Solution::problem = nullptr;
 Solution::Evaluation Solution::evaluation_;
 std::vector<Solution::NodeFacts> Solution::facts_;
 std::vector<Solution::Window> Solution::windows_;
-int Solution::windowStride_ = 0;
 
 void Solution::Evaluation::prepare(int positions, int nodes) {
     length = -1;
@@ -57,8 +56,12 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     evaluation_.prepare(0, n);
     const int W = p->maxTW;
     facts_.resize(static_cast<std::size_t>(n));
-    windows_.resize(static_cast<std::size_t>(n) * W);
-    windowStride_ = W;
+    std::size_t inUse = 0;
+    for (int k = 0; k < n; k++)
+        for (int tw = 0; tw < W; tw++)
+            inUse += p->endTW[k][tw] != 0;
+    windows_.resize(inUse);
+    int next = 0;
     for (int k = 0; k < n; k++) {
         NodeFacts& f = facts_[k];
         const double g = p->startTW[k][0] - p->distanceMatrix[0][k];
@@ -68,11 +71,13 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
                       p->vehicle[k],
                       p->demand[k],
                       p->distDays[k],
-                      0};
+                      0,
+                      next};
         for (int tw = 0; tw < W; tw++)
-            if (p->endTW[k][tw] != 0)
-                windows_[static_cast<std::size_t>(k) * W + f.windows++] =
-                    Window{p->startTW[k][tw], p->endTW[k][tw], tw};
+            if (p->endTW[k][tw] != 0) {
+                windows_[next++] = Window{p->startTW[k][tw], p->endTW[k][tw], tw};
+                f.windows++;
+            }
     }
 }
 

@@ -83,6 +83,7 @@ class Solution : public std::vector<int> {
         int demand;         // demand[k]
         int distDays;       // distDays[k]
         int windows;        // windows in use (end not 0), listed by windowsOf(k)
+        int firstWindow;    // where they stand in the list of all windows in use
     };
     // One window in use of a node.
     struct Window {
@@ -93,7 +94,7 @@ class Solution : public std::vector<int> {
     static const NodeFacts& nodeFacts(int k) { return facts_[k]; }
     // The windows in use of node k in index order: the ones the window test
     // visits, absent pairs (end 0) left out.
-    static const Window* windowsOf(int k) { return windows_.data() + static_cast<std::size_t>(k) * windowStride_; }
+    static const Window* windowsOf(int k) { return windows_.data() + facts_[k].firstWindow; }
 
     Random* rg;             // the random stream given at construction (stored only)
     double costSoFar;       // total route time: travel, waiting and service, minutes
@@ -158,8 +159,7 @@ class Solution : public std::vector<int> {
     // The node facts and windows of every node (see nodeFacts), refilled when a
     // solution is created.
     static std::vector<NodeFacts> facts_;
-    static std::vector<Window> windows_;
-    static int windowStride_; // maxTW: the windows of node k start at k * windowStride_
+    static std::vector<Window> windows_; // the windows in use of every node, node after node
 
     // Window index that node j would use after the cursor, or -1, without the
     // day spacing; start receives the service start that the spacing test uses.

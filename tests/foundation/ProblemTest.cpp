@@ -71,7 +71,7 @@ TEST_F(FoundationProblemFile, NodesOfOneCustomerAreRelated) {
     for (int a = 0; a < n; a++) {
         std::vector<int> same;
         for (int b = 0; b < n; b++) {
-            EXPECT_EQ(p->sameCustomer[a][b], p->original[a] == p->original[b]) << a << "," << b;
+            EXPECT_EQ(p->sameCustomer(a, b), p->original[a] == p->original[b]) << a << "," << b;
             if (p->original[a] == p->original[b])
                 same.push_back(b);
             // The file's matrix is 10 i + j + 1 for customers i and j.
