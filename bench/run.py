@@ -7,9 +7,11 @@ Builds the baseline commit (the code before the fast paths, with the work
 counters) into build-baseline/ once, then runs acs, mmas and ts of both builds
 on the benchmark instances for T CPU seconds each, alternately, R times, and
 reports the work per CPU second from the "-v 1" statistics line (iterations for
-acs and mmas, tabu steps for ts), the median ratio of the two builds, and the
-peak memory; then the start-up time (reading and candidate lists, acs -t 0) on a
-generated instance of about 1000 nodes. Prints a Markdown table.
+acs and mmas, tabu steps for ts): the best of the R runs of each build (other
+jobs on a shared machine only ever slow a run down) and the ratio of the two
+bests, and the median peak memory; then the start-up time (reading and candidate
+lists, acs -t 0) on a generated instance of about 1000 nodes. Prints a Markdown
+table.
 """
 import argparse
 import os
@@ -78,8 +80,8 @@ def throughput(bin_dir, program, instance, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--baseline", default=BASELINE, help="commit to compare with")
-    parser.add_argument("--time", type=float, default=5, help="CPU seconds per run")
-    parser.add_argument("--reps", type=int, default=3, help="runs of each build")
+    parser.add_argument("--time", type=float, default=3, help="CPU seconds per run")
+    parser.add_argument("--reps", type=int, default=5, help="runs of each build")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build to measure")
     parser.add_argument("--programs", default="acs,mmas,ts", help="comma-separated programs")
     parser.add_argument("--no-startup", action="store_true", help="skip the start-up measurement")
@@ -91,17 +93,16 @@ def main():
     print("|---|---|---|---|---|---|---|")
     for program in opts.programs.split(","):
         for instance in INSTANCES:
-            ratios, rates, memory = [], {"b": [], "f": []}, {"b": 0, "f": 0}
+            rates, memory = {"b": [], "f": []}, {"b": [], "f": []}
             for _ in range(opts.reps):
-                b, mb = throughput(base, program, instance, opts.time)
-                f, mf = throughput(fast, program, instance, opts.time)
-                rates["b"].append(b)
-                rates["f"].append(f)
-                memory["b"], memory["f"] = max(memory["b"], mb), max(memory["f"], mf)
-                ratios.append(f / b)
-            print(f"| {program} | {instance[0]} | {statistics.median(rates['b']):.1f} | "
-                  f"{statistics.median(rates['f']):.1f} | {statistics.median(ratios):.2f} | "
-                  f"{memory['b']} | {memory['f']} |", flush=True)
+                for key, bin_dir in (("b", base), ("f", fast)):
+                    rate, rss = throughput(bin_dir, program, instance, opts.time)
+                    rates[key].append(rate)
+                    memory[key].append(rss)
+            b, f = max(rates["b"]), max(rates["f"])
+            print(f"| {program} | {instance[0]} | {b:.1f} | {f:.1f} | {f / b:.2f} | "
+                  f"{statistics.median(memory['b']):.0f} | {statistics.median(memory['f']):.0f} |",
+                  flush=True)
 
     if opts.no_startup:
         return
