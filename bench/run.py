@@ -9,9 +9,13 @@ on the benchmark instances for T CPU seconds each, alternately, R times, and
 reports the work per CPU second from the "-v 1" statistics line (iterations for
 acs and mmas, tabu steps for ts): the best of the R runs of each build (other
 jobs on a shared machine only ever slow a run down) and the ratio of the two
-bests, and the median peak memory; then the start-up time (reading and candidate
-lists, acs -t 0) on a generated instance of about 1000 nodes. Prints a Markdown
-table.
+bests, and the median peak memory. A second table compares the same work: both
+builds run under the test clock (TEST_CPU_CLOCK_STEP), so they take the same
+decisions and do the same iterations, and the ratio is that of their CPU times
+for it (the phases of a run switch at CPU-time points, so in a real-clock run
+the faster build also spends its time in a different mix of phases). Then the
+start-up time (reading and candidate lists, acs -t 0) on a generated instance of
+about 1000 nodes. Prints Markdown tables.
 """
 import argparse
 import os
@@ -77,6 +81,26 @@ def throughput(bin_dir, program, instance, seconds):
     return work / float(cpu), rss
 
 
+# Virtual seconds of the same-work runs (at a step of 0.002 s per clock sample).
+SAME_WORK_SECONDS = {"multi200": 100, "multi400": 100}
+SAME_WORK_STEP = "0.002"
+
+
+def same_work(bin_dir, program, instance):
+    """One run under the test clock: (work, CPU seconds of the try)."""
+    name, file = instance
+    args = ["-i", os.path.join(DATA, file), "-ST", SERVICE.get(name, "10"), "-t",
+            str(SAME_WORK_SECONDS.get(name, 200)), "-s", "1", "-v", "1"]
+    env = dict(os.environ, TEST_CPU_CLOCK_STEP=SAME_WORK_STEP)
+    proc = subprocess.run([os.path.join(bin_dir, program)] + args, env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    m = STATS.search(proc.stderr.decode())
+    if not m:
+        sys.exit(f"bench: no statistics line from {program} on {name}")
+    iterations, _, steps, _, cpu = m.groups()
+    return (int(steps) if program == "ts" else int(iterations)), float(cpu)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--baseline", default=BASELINE, help="commit to compare with")
@@ -84,6 +108,7 @@ def main():
     parser.add_argument("--reps", type=int, default=5, help="runs of each build")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build to measure")
     parser.add_argument("--programs", default="acs,mmas,ts", help="comma-separated programs")
+    parser.add_argument("--same-work-reps", type=int, default=3, help="same-work runs of each build")
     parser.add_argument("--no-startup", action="store_true", help="skip the start-up measurement")
     opts = parser.parse_args()
 
@@ -102,6 +127,23 @@ def main():
             b, f = max(rates["b"]), max(rates["f"])
             print(f"| {program} | {instance[0]} | {b:.1f} | {f:.1f} | {f / b:.2f} | "
                   f"{statistics.median(memory['b']):.0f} | {statistics.median(memory['f']):.0f} |",
+                  flush=True)
+
+    print("\n| program | instance | work | baseline CPU s | this build CPU s | ratio |")
+    print("|---|---|---|---|---|---|")
+    for program in opts.programs.split(","):
+        for instance in INSTANCES:
+            cpu = {"b": [], "f": []}
+            work = set()
+            for _ in range(opts.same_work_reps):
+                for key, bin_dir in (("b", base), ("f", fast)):
+                    w, c = same_work(bin_dir, program, instance)
+                    work.add(w)
+                    cpu[key].append(c)
+            if len(work) != 1:
+                sys.exit(f"bench: {program} on {instance[0]} did not repeat its work under the test clock")
+            b, f = min(cpu["b"]), min(cpu["f"])
+            print(f"| {program} | {instance[0]} | {work.pop()} | {b:.2f} | {f:.2f} | {b / f:.2f} |",
                   flush=True)
 
     if opts.no_startup:
