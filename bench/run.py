@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data", "bench")
@@ -57,15 +58,39 @@ def build_baseline(commit, directory):
     return os.path.join(directory, "bin")
 
 
+def peak_memory(pid):
+    """VmHWM of a running process in KiB, or 0 once it has gone."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def run(binary, args):
-    """Runs a program; returns its standard error and its peak memory (KiB)."""
+    """Runs a program; returns its standard error, its peak memory (KiB) and CPU seconds.
+
+    The peak is the process's own high-water mark, read while it runs: the
+    maximum resident size that wait4 reports would include the memory of this
+    interpreter, which the child shares until it executes the program.
+    """
     with tempfile.TemporaryFile() as err:
         proc = subprocess.Popen([binary] + args, stdout=subprocess.DEVNULL, stderr=err)
-        _, status, usage = os.wait4(proc.pid, 0)
+        peak = 0
+        while True:
+            peak = max(peak, peak_memory(proc.pid))
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            time.sleep(0.02)
+        proc.returncode = os.waitstatus_to_exitcode(status)
         if status != 0:
             sys.exit(f"bench: {binary} {' '.join(args)} failed with status {status}")
         err.seek(0)
-        return err.read().decode(), usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+        return err.read().decode(), peak, usage.ru_utime + usage.ru_stime
 
 
 def throughput(bin_dir, program, instance, seconds):
@@ -81,17 +106,21 @@ def throughput(bin_dir, program, instance, seconds):
     return work / float(cpu), rss
 
 
-# Virtual seconds of the same-work runs (at a step of 0.002 s per clock sample).
-SAME_WORK_SECONDS = {"multi200": 100, "multi400": 100}
-SAME_WORK_STEP = "0.002"
+# The test clock of the same-work runs: seconds per clock sample, and the
+# virtual seconds per instance (200 where not listed); ts reads the clock once a
+# tabu step, the colony programs far less often per unit of work.
+SAME_WORK_STEP = {"acs": "0.002", "mmas": "0.002", "ts": "0.0001"}
+SAME_WORK_SECONDS = {("acs", "multi200"): 100, ("acs", "multi400"): 100,
+                     ("mmas", "multi200"): 100, ("mmas", "multi400"): 100,
+                     ("ts", "multi200"): 100, ("ts", "multi400"): 50}
 
 
 def same_work(bin_dir, program, instance):
     """One run under the test clock: (work, CPU seconds of the try)."""
     name, file = instance
     args = ["-i", os.path.join(DATA, file), "-ST", SERVICE.get(name, "10"), "-t",
-            str(SAME_WORK_SECONDS.get(name, 200)), "-s", "1", "-v", "1"]
-    env = dict(os.environ, TEST_CPU_CLOCK_STEP=SAME_WORK_STEP)
+            str(SAME_WORK_SECONDS.get((program, name), 200)), "-s", "1", "-v", "1"]
+    env = dict(os.environ, TEST_CPU_CLOCK_STEP=SAME_WORK_STEP[program])
     proc = subprocess.run([os.path.join(bin_dir, program)] + args, env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
     m = STATS.search(proc.stderr.decode())
