@@ -73,9 +73,41 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
         deathOrder_.push_back(entry.second);
     deathList_.reserve(deathOrder_.size());
     placedIn_.assign(n, -1);
+
+    // The same sum as deadForRoute's duration test, from the earliest start of
+    // the windows in use (infinite without any: such a customer is always dead).
+    shortestReturn_.assign(n, std::numeric_limits<double>::infinity());
+    std::vector<std::pair<double, int>> byReturn;
+    for (int c = 1; c < n && prune_; c++) {
+        double start = std::numeric_limits<double>::infinity();
+        for (int tw = 0; tw < P.maxTW; tw++)
+            if (P.endTW[c][tw] != 0)
+                start = std::min(start, P.startTW[c][tw]);
+        shortestReturn_[c] = start + P.service + P.distanceMatrix[c][0];
+        byReturn.emplace_back(-shortestReturn_[c], c);
+    }
+    std::sort(byReturn.begin(), byReturn.end());
+    for (const auto& entry : byReturn)
+        returnOrder_.push_back(entry.second);
 }
 
-void Construction::markDeadByTime(double T) {
+bool Construction::markDeadByDuration(double departure) {
+    const double duration = problem_->duration;
+    Solution& sol = *sol_;
+    bool marked = false;
+    for (const int c : returnOrder_) {
+        if (!(shortestReturn_[c] - departure > duration))
+            break; // and so for every later one
+        if (placedIn_[c] == construction_)
+            continue;
+        dead_[c] = route_;
+        sol.feasible[c] = false; // what its evaluation would find
+        marked = true;
+    }
+    return marked;
+}
+
+bool Construction::markDeadByTime(double T) {
     const double service = problem_->service;
     Solution& sol = *sol_;
     bool marked = false;
@@ -96,9 +128,10 @@ void Construction::markDeadByTime(double T) {
         deathNext_++;
         marked = true;
     }
-    if (!marked)
-        return;
-    // The route's live list without them (without a branch per node).
+    return marked;
+}
+
+void Construction::dropDead() {
     int* live = alive_.data();
     const int total = static_cast<int>(alive_.size());
     int kept = 0;
@@ -254,8 +287,13 @@ int Construction::chooseNext(Ant& ant) {
     // Nodes already in the sequence are no candidates of the rule, whatever an
     // evaluation would find; they are not evaluated.
     const Solution::AppendPoint point = sol.appendPoint(step_);
-    if (prune_ && source_ != 0)
-        markDeadByTime(sol.startService[step_ - 1]);
+    if (prune_ && source_ != 0) {
+        // Right after the route's first customer its departure is known.
+        const bool late =
+            step_ == routeStartPos_ + 2 && markDeadByDuration(sol.startService[routeStartPos_]);
+        if (markDeadByTime(sol.startService[step_ - 1]) || late)
+            dropDead();
+    }
     if (len_ < n) {
         for (int s = 0; s < len_; s++) {
             const int c = nn[source_][s];

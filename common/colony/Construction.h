@@ -134,8 +134,22 @@ class Construction {
     std::size_t deathNext_ = 0;
     std::vector<long long> placedIn_; // per node: the construction that placed it last
     long long construction_ = 0;      // number of the construction under way
-    // Marks the customers dead that no window can take any more after a service starting at T.
-    void markDeadByTime(double T);
+    // Marks the customers dead that no window can take any more after a service
+    // starting at T; true when it marked any.
+    bool markDeadByTime(double T);
+    // Deaths by duration: a service at c starts no earlier than the earliest
+    // start of its windows in use, so c is dead for a route departing at
+    // departure once (that start + service + travel to the depot) - departure
+    // exceeds the duration limit, the test deadForRoute makes with a start at
+    // least as late. The sum is kept per customer, the customers sorted by it
+    // (latest first): the dead of a route lead the order.
+    std::vector<double> shortestReturn_; // per node: its earliest window start + service + travel to the depot
+    std::vector<int> returnOrder_;       // the customers by shortestReturn_, latest first
+    // Marks the customers dead that a route departing at departure cannot serve
+    // within the duration limit; true when it marked any.
+    bool markDeadByDuration(double departure);
+    // Takes the customers marked dead off the route's live list (without a branch per node).
+    void dropDead();
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
     bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };
