@@ -59,14 +59,14 @@ int Ant::solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
     return nodeOrUniform(scan, slot, q, counter, feasible);
 }
 
-int Ant::solutionStepWeighted(const int* nodes, const double* weight, int count, int source,
-                              Random* rnd, Control_acs& control) {
+int Ant::solutionStepWeighted(const int* nodes, const double* weight, const double* sum,
+                              int count, int source, Random* rnd, Control_acs& control) {
     const double q = rnd->next();
     const double r = rnd->next();
     customer_served[source] = true;
     int slot = -1;
     if (r > control.getEXPL()) {
-        slot = rouletteSlot(weight, count, q);
+        slot = rouletteSlot(sum, count, q);
     } else {
         // The largest weight, the first among equal ones; never one of 0 or less.
         double bestWeight = 0;

@@ -22,11 +22,11 @@ int Ant::solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
     return nodeOrUniform(scan, slot, q, counter, feasible);
 }
 
-int Ant::solutionStepWeighted(const int* nodes, const double* weight, int count, int source,
-                              Random* rnd, Control_acs& /*control*/) {
+int Ant::solutionStepWeighted(const int* nodes, const double* /*weight*/, const double* sum,
+                              int count, int source, Random* rnd, Control_acs& /*control*/) {
     const double q = rnd->next();
     customer_served[source] = true;
-    int slot = rouletteSlot(weight, count, q);
+    int slot = rouletteSlot(sum, count, q);
     if (slot < 0)
         slot = uniformSlot(q, count);
     return slot < 0 ? -1 : nodes[slot];

@@ -123,19 +123,24 @@ template <bool Fast> void antStep(benchmark::State& state, const char* name) {
         ant.currentSolution->feasible[c] = true;
     }
     std::vector<double> weights(unplaced.size());
+    std::vector<double> sums(unplaced.size());
     for (auto _ : state) {
         for (int c = 0; c < n; c++)
             ant.customer_served[c] = left[c];
         if (Fast) {
-            // As the construction does it: the weights as the candidates are
-            // evaluated, then the rule over them.
+            // As the construction does it: the weights and their running sum as
+            // the candidates are evaluated, then the rule over them.
             const Ant::Weights w = Ant::weights(1, *colony.parameters, pheromoneMatrix, eta, theta,
                                                 ant.currentSolution->feasible);
-            for (std::size_t k = 0; k < unplaced.size(); k++)
+            double total = 0;
+            for (std::size_t k = 0; k < unplaced.size(); k++) {
                 weights[k] = Ant::weightOf(unplaced[k], eta[unplaced[k]], theta[unplaced[k]], w);
-            benchmark::DoNotOptimize(ant.solutionStepWeighted(unplaced.data(), weights.data(),
-                                                              static_cast<int>(unplaced.size()), 1,
-                                                              &colony.rnd, *colony.parameters));
+                total += weights[k];
+                sums[k] = total;
+            }
+            benchmark::DoNotOptimize(ant.solutionStepWeighted(
+                unplaced.data(), weights.data(), sums.data(), static_cast<int>(unplaced.size()), 1,
+                &colony.rnd, *colony.parameters));
         } else
             benchmark::DoNotOptimize(ant.solutionStep(1, 1, &colony.rnd, *colony.parameters, &P,
                                                       pheromoneMatrix, nn[1], colony.len, eta, theta,

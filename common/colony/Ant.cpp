@@ -59,15 +59,11 @@ int Ant::uniformChoice(const Scan& scan, double q, int counter, const bool* feas
     return -1;
 }
 
-int Ant::rouletteSlot(const double* weight, int count, double q) {
-    double total = 0;
-    for (int s = 0; s < count; s++) {
-        total += weight[s];
-        roulette[s] = total;
-    }
+int Ant::rouletteSlot(const double* sum, int count, double q) {
+    const double total = count > 0 ? sum[count - 1] : 0.0;
     const double threshold = q * total;
     for (int s = 0; s < count; s++)
-        if (roulette[s] > threshold)
+        if (sum[s] > threshold)
             return s;
     return -1;
 }

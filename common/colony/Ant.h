@@ -37,9 +37,11 @@ class Ant {
                           double* theta, bool* feasible);
     // The full rule over count candidates (ascending nodes, every one unplaced
     // and feasible) whose weights are given: weight[s] is what weigh gives for
-    // nodes[s]. The same choice and draws as solutionStepAmong over these nodes.
-    int solutionStepWeighted(const int* nodes, const double* weight, int count, int source,
-                             Random* rnd, Control_acs& control);
+    // nodes[s], and sum[s] the running sum weight[0] + ... + weight[s], added in
+    // this order from 0. The same choice and draws as solutionStepAmong over
+    // these nodes.
+    int solutionStepWeighted(const int* nodes, const double* weight, const double* sum, int count,
+                             int source, Random* rnd, Control_acs& control);
     // The same over the len slots of source's candidate list NN.
     int solutionStepNN(int step, int source, Random* rnd, Control_acs& control, Problem* problem,
                        double** pheromoneMatrix, int* NN, int len, double* eta, double* theta,
@@ -117,9 +119,9 @@ class Ant {
     // chosen, whatever the sign of the total. counter receives the number of
     // candidates.
     int rouletteChoice(const Scan& scan, const Weights& w, double q, int& counter);
-    // rouletteChoice over count slots that are all candidates, with their weights
-    // given: the first slot whose running sum is above q * total, or -1.
-    int rouletteSlot(const double* weight, int count, double q);
+    // rouletteChoice over count slots that are all candidates, with the running
+    // sums of their weights given: the first slot whose sum is above q * total, or -1.
+    static int rouletteSlot(const double* sum, int count, double q);
     // uniformChoice over count slots that are all candidates.
     static int uniformSlot(double q, int count);
     // The candidate slot whose rank (1, 2, ... in scan order) is the first above

@@ -73,6 +73,10 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
         deathOrder_.push_back(entry.second);
     deathList_.reserve(deathOrder_.size());
     placedIn_.assign(n, -1);
+    spacingCheck_.assign(n, -1);
+    openers_.reserve(n);
+    openerWeight_.reserve(n);
+    openerSum_.resize(n);
 
     // The same sum as deadForRoute's duration test, from the earliest start of
     // the windows in use (infinite without any: such a customer is always dead).
@@ -241,6 +245,11 @@ void Construction::placeCustomer(int destination) {
     sol[step_] = destination;
     sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
     placedIn_[destination] = construction_;
+    // The other visits of its customer are tested for the day spacing again
+    // before they open a route.
+    if (problem_->distDays[destination] > 0)
+        for (int k = 0; k < problem_->visits[destination]; k++)
+            spacingCheck_[problem_->dummy[destination][k]] = construction_;
     for (std::vector<int>* list : {&unplaced_, &alive_}) {
         const auto it = std::lower_bound(list->begin(), list->end(), destination);
         if (it != list->end() && *it == destination)
@@ -307,9 +316,12 @@ int Construction::chooseNext(Ant& ant) {
             return listed;
     }
     const Ant::Weights w = Ant::weights(source_, control_, pheromoneMatrix, eta, theta, sol.feasible);
-    if (w.alpha == 1.0 && w.beta == 1.0 && w.nu == 1.0)
-        return chooseAmongLive<true>(ant, point, w);
-    return chooseAmongLive<false>(ant, point, w);
+    const bool unit = w.alpha == 1.0 && w.beta == 1.0 && w.nu == 1.0;
+    // A route's first customer from the depot of an indexed sequence, with the
+    // empty load and no vehicle a depot gives the route.
+    if (source_ == 0 && point.indexed && point.at.vehicle == 0 && point.at.load == 0)
+        return unit ? chooseOpener<true>(ant, point, w) : chooseOpener<false>(ant, point, w);
+    return unit ? chooseAmongLive<true>(ant, point, w) : chooseAmongLive<false>(ant, point, w);
 }
 
 template <bool UnitExponents>
@@ -321,9 +333,11 @@ int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
     // may still be on it: evaluated again, it is infeasible again.)
     const double* trail = w.pheromoneMatrix[source_];
     int* live = alive_.data();
+    double* sum = ant.roulette;
     const int total = static_cast<int>(alive_.size());
     int kept = 0;
     int count = 0;
+    double weightSum = 0;
     for (int k = 0; k < total; k++) {
         const int c = live[k];
         double etaValue;
@@ -336,13 +350,82 @@ int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
         live[kept++] = c;
         candidates_[count] = c;
         // With the exponents 1 each power is its base (Ant::power).
-        weights_[count] = UnitExponents ? etaValue * trail[c] * thetaValue
-                                        : Ant::weightOf(c, etaValue, thetaValue, w);
+        const double weight = UnitExponents ? etaValue * trail[c] * thetaValue
+                                            : Ant::weightOf(c, etaValue, thetaValue, w);
+        weights_[count] = weight;
+        weightSum += weight; // the roulette's running sum, in the rule's order
+        sum[count] = weightSum;
         count++;
     }
     alive_.resize(kept);
-    return ant.solutionStepWeighted(candidates_.data(), weights_.data(), count, source_, rnd_,
+    return ant.solutionStepWeighted(candidates_.data(), weights_.data(), sum, count, source_, rnd_,
                                     control_);
+}
+
+template <bool UnitExponents>
+int Construction::chooseOpener(Ant& ant, const Solution::AppendPoint& point,
+                               const Ant::Weights& w) {
+    Solution& sol = *sol_;
+    if (openersOf_ != construction_) {
+        // A customer opens a route from an empty load unless its demand exceeds
+        // its vehicle's capacity; its weight stays the same all through the
+        // construction (its heuristics depend on IN only, its trail from the
+        // depot changes only when it is taken).
+        openersOf_ = construction_;
+        openers_.clear();
+        openerWeight_.clear();
+        const double* trail = w.pheromoneMatrix[0];
+        for (int c = 1; c < problem_->numberOfCustomers; c++) {
+            if (placedIn_[c] == construction_ || Solution::nodeFacts(c).room < 0)
+                continue;
+            double etaValue;
+            double thetaValue;
+            openingHeuristics(c, etaValue, thetaValue);
+            openers_.push_back(c);
+            openerWeight_.push_back(UnitExponents ? etaValue * trail[c] * thetaValue
+                                                  : Ant::weightOf(c, etaValue, thetaValue, w));
+        }
+    }
+    // The customers placed since leave the list, and so do those that a visit
+    // of the same customer placed since keeps out by the day spacing (for the
+    // rest of the construction: placed visits stay). The running sums are
+    // added again in list order.
+    const int total = static_cast<int>(openers_.size());
+    int kept = 0;
+    double weightSum = 0;
+    for (int k = 0; k < total; k++) {
+        const int c = openers_[k];
+        if (placedIn_[c] == construction_)
+            continue;
+        if (spacingCheck_[c] == construction_) {
+            spacingCheck_[c] = -1;
+            if (sol.checkFeasibility(point, c) < 0)
+                continue;
+        }
+        openers_[kept] = c;
+        openerWeight_[kept] = openerWeight_[k];
+        weightSum += openerWeight_[k];
+        openerSum_[kept] = weightSum;
+        kept++;
+    }
+    openers_.resize(kept);
+    openerWeight_.resize(kept);
+    const int chosen = ant.solutionStepWeighted(openers_.data(), openerWeight_.data(),
+                                                openerSum_.data(), kept, source_, rnd_, control_);
+    if (chosen > 0)
+        tw_[chosen] = 0; // an opener's window, as its evaluation finds
+    return chosen;
+}
+
+void Construction::openingHeuristics(int c, double& etaOut, double& thetaOut) {
+    // From the depot (time 0, window 0) both values depend on c and IN[c] only.
+    Opening& o = opening_[c];
+    if (o.leftOut != IN[c]) {
+        o.leftOut = IN[c];
+        heuristics(c, 0, 0, problem_->distanceMatrix[0][c], o.eta, o.theta);
+    }
+    etaOut = o.eta;
+    thetaOut = o.theta;
 }
 
 void Construction::takeArc(int from, int to) {
@@ -366,14 +449,7 @@ void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_
         return false;
     }
     if (source_ == 0) {
-        // From the depot (time 0, window 0) both values depend on c and IN[c] only.
-        Opening& o = opening_[c];
-        if (o.leftOut != IN[c]) {
-            o.leftOut = IN[c];
-            heuristics(c, 0, 0, P.distanceMatrix[0][c], o.eta, o.theta);
-        }
-        etaOut = o.eta;
-        thetaOut = o.theta;
+        openingHeuristics(c, etaOut, thetaOut);
         return true;
     }
     heuristics(c, w, sol.startService[step_ - 1], P.distanceMatrix[source_][c], etaOut, thetaOut);

@@ -59,6 +59,11 @@ class Construction {
     // evaluated; UnitExponents when alpha, beta and nu are all 1.
     template <bool UnitExponents>
     int chooseAmongLive(Ant& ant, const Solution::AppendPoint& point, const Ant::Weights& w);
+    // The full rule for a route's first customer over the construction's list
+    // of possible openers (the same candidates, weights and order as the
+    // evaluation of every live customer from the depot).
+    template <bool UnitExponents>
+    int chooseOpener(Ant& ant, const Solution::AppendPoint& point, const Ant::Weights& w);
     void takeArc(int from, int to);
 
     Random* rnd_;             // the run's random stream
@@ -110,6 +115,15 @@ class Construction {
         double theta = 0;       // theta likewise
     };
     std::vector<Opening> opening_;
+    // eta and theta of node c as a route's first customer.
+    void openingHeuristics(int c, double& etaOut, double& thetaOut);
+    // The possible route openers of the construction under way: customers not
+    // placed, not over capacity alone and not kept out by the day spacing, ascending.
+    std::vector<int> openers_;
+    std::vector<double> openerWeight_; // per opener: its weight in the rule
+    std::vector<double> openerSum_;    // per opener: the running sum of the weights
+    long long openersOf_ = -1;         // the construction the list is of
+    std::vector<long long> spacingCheck_; // per node: the construction in which a visit of its customer was placed since its last test
     // Whether node c, infeasible now, stays infeasible for the rest of the route.
     inline bool deadForRoute(int c);
     // When a node found alive need not be tested again in the route.
