@@ -17,7 +17,7 @@ void Solution::Evaluation::prepare(int positions, int nodes) {
     if (static_cast<int>(seq.size()) < positions) {
         for (auto* v : {&seq, &vehicleUsed, &load, &twUsed, &routeStart, &nextVisit})
             v->resize(positions);
-        for (auto* v : {&startService, &term, &prefixCost})
+        for (auto* v : {&startService, &term, &prefixCost, &exchangedTerm})
             v->resize(positions);
     }
     if (nodes > 0 && static_cast<int>(firstVisit.size()) < nodes) {
@@ -250,18 +250,10 @@ void Solution::reindex(int length) {
         indexPosition(p);
 }
 
-void Solution::evaluateCurrent(int length) {
+void Solution::chainVisits(int length) {
     const Problem& P = *problem;
     const int* s = data();
     Evaluation& E = evaluation_;
-    E.prepare(length, 0);
-    E.length = length;
-    E.build++;
-    E.vehicle0 = vehicleUsed[0];
-    E.load0 = tot_quantity[0];
-    std::copy(s, s + length, E.seq.begin());
-
-    // The visits of every day-spaced customer, in position order.
     for (int p = length - 1; p >= 1; p--) {
         const int x = s[p];
         if (x == 0 || P.distDays[x] <= 0)
@@ -274,6 +266,19 @@ void Solution::evaluateCurrent(int length) {
         E.nextVisit[p] = E.firstVisit[c];
         E.firstVisit[c] = p;
     }
+}
+
+void Solution::evaluateCurrent(int length) {
+    const Problem& P = *problem;
+    const int* s = data();
+    Evaluation& E = evaluation_;
+    E.prepare(length, 0);
+    E.length = length;
+    E.build++;
+    E.vehicle0 = vehicleUsed[0];
+    E.load0 = tot_quantity[0];
+    std::copy(s, s + length, E.seq.begin());
+    chainVisits(length);
 
     Cursor at{s[0], startService[0], E.vehicle0, E.load0, 0};
     E.startService[0] = startService[0];
@@ -397,7 +402,9 @@ bool Solution::fastSwap(int i, int L) {
             return false;
         const bool opens = cur.node == 0 && x != 0;
         double opened = 0;
-        cost += advance(cur, x, tw, opened);
+        const double term = advance(cur, x, tw, opened);
+        E.exchangedTerm[p] = term;
+        cost += term;
         if (opens)
             startService_prov[p - 1] = opened;
         startService_prov[p] = cur.start;
@@ -482,6 +489,27 @@ bool Solution::fastSwap(int i, int L) {
         startService[q] = fromEvaluation(from) ? E.startService[evaluatedIndex(q)]
                                                : startService_prov[q];
     }
+    // The kept evaluation becomes that of the sequence taken over, which passes
+    // every test: its terms are the evaluated ones or, in the later routes, the
+    // current sequence's, and everything else is the state just taken over. The
+    // summed costs after the prefix are added again in order.
+    double summed = E.prefixCost[f - 1];
+    int route = E.routeStart[f - 1];
+    for (int q = f; q < length; q++) {
+        const double term = fromEvaluation(q) ? E.term[evaluatedIndex(q)] : E.exchangedTerm[q];
+        E.term[q] = term;
+        summed += term;
+        E.prefixCost[q] = summed;
+        if (node(q) == 0)
+            route = q;
+        E.routeStart[q] = route;
+        E.vehicleUsed[q] = vehicleUsed[q];
+        E.load[q] = tot_quantity[q];
+        E.twUsed[q] = twUsed[q];
+    }
+    for (int q = 0; q < length; q++)
+        E.startService[q] = startService[q];
+
     if (del >= 0) {
         for (int q = del; q < length; q++)
             s[q] = s[q + 1];
@@ -491,6 +519,12 @@ bool Solution::fastSwap(int i, int L) {
     noDepots = noDepots_prov;
     costSoFar = cost;
     reindex(length);
+
+    E.length = length;
+    E.passed = length;
+    std::copy(s, s + length, E.seq.begin());
+    E.build++;
+    chainVisits(length);
     return true;
 }
 

@@ -145,6 +145,7 @@ class Solution : public std::vector<int> {
         std::vector<int> twUsed;       // per position: window index
         std::vector<double> term;      // per position: what it adds to the cost
         std::vector<double> prefixCost; // per position: the cost summed up to it
+        std::vector<double> exchangedTerm; // per position: the term the exchange's evaluation found there
         std::vector<int> routeStart;   // per position: the depot position that opened its route
         std::vector<int> nextVisit;    // per position: next position of the same customer, or -1
         std::vector<int> firstVisit;   // per customer: its first position, valid when stamped
@@ -172,6 +173,9 @@ class Solution : public std::vector<int> {
     double advance(Cursor& at, int x, int tw, double& opened) const;
 
     void evaluateCurrent(int length);
+    // Chains the visits of every day-spaced customer of the evaluated sequence
+    // in position order (firstVisit, nextVisit).
+    void chainVisits(int length);
     bool fastSwap(int i, int L);
     // Rebuilds the index over positions 0 .. length - 1.
     void reindex(int length);
