@@ -113,6 +113,16 @@ class Ant {
             return 1.0;
         return std::pow(x, y);
     }
+    // pow(k, 3) of a whole count k, without the call while k cubed stays below
+    // 2^53: the product is then exact, and so is pow's value there (its error is
+    // below one unit in the last place), the same double.
+    static double cubeOfCount(long long k) {
+        if (k >= 0 && k <= (1LL << 17)) {
+            const double x = static_cast<double>(k);
+            return x * x * x;
+        }
+        return std::pow(static_cast<double>(k), 3);
+    }
     // The roulette draw with q: fills roulette over the scan with the running sum
     // of the candidates' weights (0 in the other slots) and returns the first
     // candidate slot whose sum is above q * total, or -1. Only candidates are

@@ -28,7 +28,7 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
                 }
             }
             later_[static_cast<std::size_t>(c) * P.maxTW + w] =
-                LaterWindows{length, end, std::pow(static_cast<double>(k), 3)};
+                LaterWindows{length, end, Ant::cubeOfCount(k)};
         }
 
     const int n = P.numberOfCustomers;
@@ -188,7 +188,7 @@ void Construction::dropDead() {
 double Construction::cubeOfLeftOut(int c) {
     if (cubedCount_[c] != IN[c]) {
         cubedCount_[c] = IN[c];
-        cubedValue_[c] = std::pow(static_cast<double>(IN[c]), 3);
+        cubedValue_[c] = Ant::cubeOfCount(IN[c]);
     }
     return cubedValue_[c];
 }

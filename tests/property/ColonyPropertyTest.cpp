@@ -147,6 +147,16 @@ TEST_F(ColonyProperty, WeightTermsAreThePowersOfTheirValues) {
         }
 }
 
+// Cubes of whole counts (left-out counts, window counts): the bits of pow's
+// value over the whole range the product is taken in, at its ends and beyond.
+TEST_F(ColonyProperty, CubesOfCountsArePowsValues) {
+    std::vector<long long> counts{-1, -2, 1LL << 17, (1LL << 17) + 1, 208069, 1LL << 20, 1LL << 40};
+    for (long long k = 0; k <= (1LL << 17); k++)
+        counts.push_back(k);
+    for (long long k : counts)
+        ASSERT_TRUE(sameBits(Ant::cubeOfCount(k), std::pow(static_cast<double>(k), 3))) << k;
+}
+
 #ifndef COLONY_IS_ACS
 // Evaporation with and without the limits, on trails with values beyond both
 // limits, at the limits, zeros and infinities: the same bits as the plain loops.
