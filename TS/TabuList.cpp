@@ -3,8 +3,8 @@
 #include <algorithm>
 
 TabuList::TabuList(int capacity)
-    : slots_(static_cast<std::size_t>(capacity)), recorded_(0),
-      previous_(static_cast<std::size_t>(capacity), -1) {}
+    : capacity_(capacity), slots_(new Entry[static_cast<std::size_t>(capacity)]), recorded_(0),
+      previous_(new long long[static_cast<std::size_t>(capacity)]) {}
 
 void TabuList::record(const int* sequence, int count, int p) {
     const std::size_t slot = static_cast<std::size_t>(recorded_ % capacity());
