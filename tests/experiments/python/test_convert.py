@@ -12,7 +12,8 @@ from vrptwkit import convert
 def masked(output):
     """A nearest output without its CPU times and the echoed input path."""
     output = re.sub(r"^Input file\t.*$", "Input file", output, flags=re.M)
-    return re.sub(r"time:? ?\d+\.\d+", "time", output)
+    # Below 1e-4 seconds a CPU time prints in exponent form (9.8e-05).
+    return re.sub(r"time:? ?\d+(?:\.\d+)?(?:e[-+]\d+)?", "time", output)
 
 
 class ConvertSolomon(unittest.TestCase):
