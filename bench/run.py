@@ -137,7 +137,7 @@ def main():
     parser.add_argument("--reps", type=int, default=5, help="runs of each build")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build to measure")
     parser.add_argument("--programs", default="acs,mmas,ts", help="comma-separated programs")
-    parser.add_argument("--same-work-reps", type=int, default=3, help="same-work runs of each build")
+    parser.add_argument("--same-work-reps", type=int, default=5, help="same-work runs of each build")
     parser.add_argument("--no-startup", action="store_true", help="skip the start-up measurement")
     opts = parser.parse_args()
 
