@@ -27,8 +27,9 @@ class ConvertSolomon(unittest.TestCase):
     def test_r101_reads_as_the_bundled_example(self):
         done = tool("convert", os.path.join(DATA, "solomon", "R101.txt"), "-o", self.out)
         self.assertEqual(done.returncode, 0, done.stderr)
-        bundled = program("nearest", "-i", os.path.join(EXAMPLES, "R101.txt"), "-ST", "10")
-        converted = program("nearest", "-i", self.out, "-ST", read(self.out[:-4] + ".st"))
+        # One seed for both runs: without one, each takes its seed from the clock.
+        bundled = program("nearest", "-i", os.path.join(EXAMPLES, "R101.txt"), "-ST", "10", "-s", "1")
+        converted = program("nearest", "-i", self.out, "-ST", read(self.out[:-4] + ".st"), "-s", "1")
         self.assertEqual(converted.returncode, 0)
         self.assertEqual(masked(converted.stdout), masked(bundled.stdout))
         self.assertEqual(read(self.out[:-4] + ".st"), "10\n")

@@ -54,7 +54,7 @@ class ExperimentRun(unittest.TestCase):
             self.assertEqual((row["status"], row["check"], row["options"]),
                              ("0", "feasible", "-t 0.2"))
         # nearest's figures, recomputed by the checker from the output.
-        nearest = program("nearest", "-i", R101, "-ST", "10")
+        nearest = program("nearest", "-i", R101, "-ST", "10", "-s", "1")
         self.assertIn(f"Final solution: {first[0]['cost']} Depots: {first[0]['routes']} ",
                       nearest.stdout)
         self.assertEqual(first[0]["distance"], "2347.858255")
