@@ -43,7 +43,9 @@ class Solution : public std::vector<int> {
         bool indexed; // the sequence before i is indexed (else the scanning test)
     };
     inline AppendPoint appendPoint(int i) const;
-    // checkFeasibility(j, point.i).
+    // checkFeasibility(j, point.i). AfterCustomer: the caller knows that the
+    // sequence before point.i is indexed and ends in a customer.
+    template <bool AfterCustomer = false>
     inline int checkFeasibility(const AppendPoint& point, int j);
     // Brings position i (just written: a customer, or the depot with 0.0 and 0)
     // and the cost up to date. TWstart is startTW[node][TW].
@@ -164,6 +166,8 @@ class Solution : public std::vector<int> {
 
     // Window index that node j would use after the cursor, or -1, without the
     // day spacing; start receives the service start that the spacing test uses.
+    // AfterCustomer: at.node is known to be a customer.
+    template <bool AfterCustomer = false>
     inline int windowAfter(const Cursor& at, int j, double& start) const;
     // Whether the spacing between a visit starting at start and one at other keeps distDays.
     static inline bool daysApart(double other, double start, int distDays);
@@ -204,6 +208,7 @@ class Solution : public std::vector<int> {
 // The feasibility test of an append is the innermost operation of every
 // construction; it is defined here so that the constructions inline it.
 
+template <bool AfterCustomer>
 inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
     const Problem& P = *problem;
     const NodeFacts& f = facts_[j];
@@ -225,7 +230,7 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
             return -1;
     }
 
-    if (y == 0) {
+    if (!AfterCustomer && y == 0) {
         // A route opener: no window or duration test. Its service starts where the
         // cost update will put it.
         start = f.openerStart;
@@ -270,16 +275,17 @@ inline Solution::AppendPoint Solution::appendPoint(int i) const {
                        i, true};
 }
 
+template <bool AfterCustomer>
 inline int Solution::checkFeasibility(const AppendPoint& point, int j) {
     const int i = point.i;
     int result;
-    if (point.indexed) {
+    if (AfterCustomer || point.indexed) {
         // Appending after an indexed prefix: the route's departure and the
         // customer's earlier visits are known without scanning the sequence.
         const Problem& P = *problem;
         const int* s = data();
         double start = 0;
-        result = windowAfter(point.at, j, start);
+        result = windowAfter<AfterCustomer>(point.at, j, start);
         if (result != -1 && facts_[j].distDays > 0) {
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];

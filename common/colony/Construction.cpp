@@ -321,10 +321,16 @@ int Construction::chooseNext(Ant& ant) {
     // empty load and no vehicle a depot gives the route.
     if (source_ == 0 && point.indexed && point.at.vehicle == 0 && point.at.load == 0)
         return unit ? chooseOpener<true>(ant, point, w) : chooseOpener<false>(ant, point, w);
-    return unit ? chooseAmongLive<true>(ant, point, w) : chooseAmongLive<false>(ant, point, w);
+    // From a customer of an indexed sequence (nearly every step) the loop is
+    // compiled without the tests that only a depot or an unindexed sequence needs.
+    if (source_ != 0 && point.indexed)
+        return unit ? chooseAmongLive<true, true>(ant, point, w)
+                    : chooseAmongLive<false, true>(ant, point, w);
+    return unit ? chooseAmongLive<true, false>(ant, point, w)
+                : chooseAmongLive<false, false>(ant, point, w);
 }
 
-template <bool UnitExponents>
+template <bool UnitExponents, bool AfterCustomer>
 int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
                                   const Ant::Weights& w) {
     // The rule over the candidates alone (unplaced and feasible, ascending), each
@@ -342,7 +348,7 @@ int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
         const int c = live[k];
         double etaValue;
         double thetaValue;
-        if (!evaluate(point, c, etaValue, thetaValue)) {
+        if (!evaluate<AfterCustomer>(point, c, etaValue, thetaValue)) {
             if (dead_[c] != route_)
                 live[kept++] = c;
             continue;
@@ -435,20 +441,21 @@ void Construction::takeArc(int from, int to) {
 
 void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_), c); }
 
+template <bool AfterCustomer>
 [[gnu::always_inline]] inline bool Construction::evaluate(const Solution::AppendPoint& point,
                                                           int c, double& etaOut, double& thetaOut) {
     const Problem& P = *problem_;
     Solution& sol = *sol_;
-    const int w = sol.checkFeasibility(point, c);
+    const int w = sol.checkFeasibility<AfterCustomer>(point, c);
     tw_[c] = w;
     if (w < 0) {
-        if (prune_ && source_ != 0 &&
+        if (prune_ && (AfterCustomer || source_ != 0) &&
             !(retest_[c].route == route_ && sol.startService[step_ - 1] < retest_[c].from) &&
             deadForRoute(c))
             dead_[c] = route_;
         return false;
     }
-    if (source_ == 0) {
+    if (!AfterCustomer && source_ == 0) {
         openingHeuristics(c, etaOut, thetaOut);
         return true;
     }

@@ -32,6 +32,8 @@ class Construction {
     // The evaluation itself: sets the window and the feasible flag of c (an
     // infeasible one may be found dead for the route) and returns whether c is
     // feasible, with its heuristics in etaOut and thetaOut then.
+    // AfterCustomer: the ant stands at a customer of an indexed sequence.
+    template <bool AfterCustomer = false>
     inline bool evaluate(const Solution::AppendPoint& point, int c, double& etaOut,
                          double& thetaOut);
 
@@ -57,7 +59,7 @@ class Construction {
     int chooseNext(Ant& ant);
     // The full rule over the route's live customers, weighed as they are
     // evaluated; UnitExponents when alpha, beta and nu are all 1.
-    template <bool UnitExponents>
+    template <bool UnitExponents, bool AfterCustomer>
     int chooseAmongLive(Ant& ant, const Solution::AppendPoint& point, const Ant::Weights& w);
     // The full rule for a route's first customer over the construction's list
     // of possible openers (the same candidates, weights and order as the
