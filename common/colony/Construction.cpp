@@ -56,56 +56,56 @@ Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, 
     opening_.assign(n, Opening{});
     retest_.assign(n, Retest{});
 
-    const double none = -std::numeric_limits<double>::infinity();
-    lastStart_.assign(n, none);
-    lastEnd_.assign(n, none);
+    // Per customer, from its windows in use: the latest start and end (deaths by
+    // time) and the earliest start, which gives the same sum as deadForRoute's
+    // duration test (infinite without a window: such a customer is always dead).
+    const double infinity = std::numeric_limits<double>::infinity();
+    lastStart_.assign(n, -infinity);
+    lastEnd_.assign(n, -infinity);
+    shortestReturn_.assign(n, infinity);
     std::vector<std::pair<double, int>> byDeath;
+    std::vector<std::pair<double, int>> byReturn;
     for (int c = 1; c < n && prune_; c++) {
+        double earliestStart = infinity;
         for (int tw = 0; tw < P.maxTW; tw++)
-            if (P.endTW[c][tw] != 0) { // the windows in use
+            if (P.endTW[c][tw] != 0) {
                 lastStart_[c] = std::max(lastStart_[c], P.startTW[c][tw]);
                 lastEnd_[c] = std::max(lastEnd_[c], P.endTW[c][tw]);
+                earliestStart = std::min(earliestStart, P.startTW[c][tw]);
             }
         byDeath.emplace_back(std::max(lastStart_[c], lastEnd_[c]) - nearestIn_[c] - P.service, c);
+        shortestReturn_[c] = earliestStart + P.service + P.distanceMatrix[c][0];
+        byReturn.emplace_back(-shortestReturn_[c], c); // latest first
     }
-    std::sort(byDeath.begin(), byDeath.end());
-    for (const auto& entry : byDeath)
-        deathOrder_.push_back(entry.second);
+    const auto order = [](std::vector<std::pair<double, int>>& keyed, std::vector<int>& out) {
+        std::sort(keyed.begin(), keyed.end());
+        for (const auto& entry : keyed)
+            out.push_back(entry.second);
+    };
+    order(byDeath, deathOrder_);
+    order(byReturn, returnOrder_);
     deathList_.reserve(deathOrder_.size());
     placedIn_.assign(n, -1);
     spacingCheck_.assign(n, -1);
     openers_.reserve(n);
     openerWeight_.reserve(n);
     openerSum_.resize(n);
+}
 
-    // The same sum as deadForRoute's duration test, from the earliest start of
-    // the windows in use (infinite without any: such a customer is always dead).
-    shortestReturn_.assign(n, std::numeric_limits<double>::infinity());
-    std::vector<std::pair<double, int>> byReturn;
-    for (int c = 1; c < n && prune_; c++) {
-        double start = std::numeric_limits<double>::infinity();
-        for (int tw = 0; tw < P.maxTW; tw++)
-            if (P.endTW[c][tw] != 0)
-                start = std::min(start, P.startTW[c][tw]);
-        shortestReturn_[c] = start + P.service + P.distanceMatrix[c][0];
-        byReturn.emplace_back(-shortestReturn_[c], c);
-    }
-    std::sort(byReturn.begin(), byReturn.end());
-    for (const auto& entry : byReturn)
-        returnOrder_.push_back(entry.second);
+void Construction::markDead(int c) {
+    dead_[c] = route_;
+    sol_->feasible[c] = false; // what its evaluation would find
 }
 
 bool Construction::markDeadByDuration(double departure) {
     const double duration = problem_->duration;
-    Solution& sol = *sol_;
     bool marked = false;
     for (const int c : returnOrder_) {
         if (!(shortestReturn_[c] - departure > duration))
             break; // and so for every later one
         if (placedIn_[c] == construction_)
             continue;
-        dead_[c] = route_;
-        sol.feasible[c] = false; // what its evaluation would find
+        markDead(c);
         marked = true;
     }
     return marked;
@@ -113,7 +113,6 @@ bool Construction::markDeadByDuration(double departure) {
 
 bool Construction::markDeadByTime(double T) {
     const double service = problem_->service;
-    Solution& sol = *sol_;
     bool marked = false;
     int* list = deathList_.data();
     while (deathNext_ < deathList_.size()) {
@@ -126,8 +125,7 @@ bool Construction::markDeadByTime(double T) {
         const double earliest = T + nearestIn_[c] + service;
         if (!(lastStart_[c] < earliest && lastEnd_[c] <= earliest))
             break; // a later one may be dead too: it is found when evaluated
-        dead_[c] = route_;
-        sol.feasible[c] = false; // what its evaluation would find
+        markDead(c);
         list[deathKept_++] = c;
         deathNext_++;
         marked = true;
@@ -355,9 +353,7 @@ int Construction::chooseAmongLive(Ant& ant, const Solution::AppendPoint& point,
         }
         live[kept++] = c;
         candidates_[count] = c;
-        // With the exponents 1 each power is its base (Ant::power).
-        const double weight = UnitExponents ? etaValue * trail[c] * thetaValue
-                                            : Ant::weightOf(c, etaValue, thetaValue, w);
+        const double weight = weightOf<UnitExponents>(c, etaValue, thetaValue, trail, w);
         weights_[count] = weight;
         weightSum += weight; // the roulette's running sum, in the rule's order
         sum[count] = weightSum;
@@ -388,8 +384,7 @@ int Construction::chooseOpener(Ant& ant, const Solution::AppendPoint& point,
             double thetaValue;
             openingHeuristics(c, etaValue, thetaValue);
             openers_.push_back(c);
-            openerWeight_.push_back(UnitExponents ? etaValue * trail[c] * thetaValue
-                                                  : Ant::weightOf(c, etaValue, thetaValue, w));
+            openerWeight_.push_back(weightOf<UnitExponents>(c, etaValue, thetaValue, trail, w));
         }
     }
     // The customers placed since leave the list, and so do those that a visit

@@ -67,6 +67,14 @@ class Construction {
     template <bool UnitExponents>
     int chooseOpener(Ant& ant, const Solution::AppendPoint& point, const Ant::Weights& w);
     void takeArc(int from, int to);
+    // Ant::weightOf for node c, with trail the row of the node the ant stands at;
+    // with the exponents 1 each power is its base (Ant::power).
+    template <bool UnitExponents>
+    static double weightOf(int c, double etaValue, double thetaValue, const double* trail,
+                           const Ant::Weights& w) {
+        return UnitExponents ? etaValue * trail[c] * thetaValue
+                             : Ant::weightOf(c, etaValue, thetaValue, w);
+    }
 
     Random* rnd_;             // the run's random stream
     Control_acs& control_;    // the run's parameters
@@ -166,6 +174,8 @@ class Construction {
     bool markDeadByDuration(double departure);
     // Takes the customers marked dead off the route's live list (without a branch per node).
     void dropDead();
+    // Marks customer c dead for the route (the live list keeps it until dropDead).
+    void markDead(int c);
     // Whether node c is in the ant's sequence already (left, or the node it stands at).
     bool placed(const Ant& ant, int c) const { return ant.customer_served[c] || c == source_; }
 };
