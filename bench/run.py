@@ -9,7 +9,10 @@ on the benchmark instances for T CPU seconds each, alternately, R times, and
 reports the work per CPU second from the "-v 1" statistics line (iterations for
 acs and mmas, tabu steps for ts): the best of the R runs of each build (other
 jobs on a shared machine only ever slow a run down) and the ratio of the two
-bests, and the median peak memory. A second table compares the same work: both
+bests, and the median peak memory: the resident set, and its private part (the
+anonymous pages: heap, stack and the data the program writes; the pages of code
+and of the shared libraries are shared between processes and mapped by the
+kernel in blocks around each page used). A second table compares the same work: both
 builds run under the test clock (TEST_CPU_CLOCK_STEP), so they take the same
 decisions and do the same iterations, and the ratio is that of their CPU times
 for it (the phases of a run switch at CPU-time points, so in a real-clock run
@@ -58,30 +61,34 @@ def build_baseline(commit, directory):
     return os.path.join(directory, "bin")
 
 
-def peak_memory(pid):
-    """VmHWM of a running process in KiB, or 0 once it has gone."""
+def memory_now(pid):
+    """VmHWM and RssAnon of a running process in KiB, or zeros once it has gone."""
+    values = {"VmHWM:": 0, "RssAnon:": 0}
     try:
         with open(f"/proc/{pid}/status") as status:
             for line in status:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
+                key = line.split(maxsplit=1)[0] if line.strip() else ""
+                if key in values:
+                    values[key] = int(line.split()[1])
     except OSError:
         pass
-    return 0
+    return values["VmHWM:"], values["RssAnon:"]
 
 
 def run(binary, args):
-    """Runs a program; returns its standard error, its peak memory (KiB) and CPU seconds.
+    """Runs a program; returns its standard error, its peak memory and CPU seconds.
 
-    The peak is the process's own high-water mark, read while it runs: the
-    maximum resident size that wait4 reports would include the memory of this
-    interpreter, which the child shares until it executes the program.
+    The peak memory is a pair in KiB: the process's own high-water mark of its
+    resident set, read while it runs (the maximum resident size that wait4
+    reports would include the memory of this interpreter, which the child shares
+    until it executes the program), and the largest private part read.
     """
     with tempfile.TemporaryFile() as err:
         proc = subprocess.Popen([binary] + args, stdout=subprocess.DEVNULL, stderr=err)
-        peak = 0
+        peak, private = 0, 0
         while True:
-            peak = max(peak, peak_memory(proc.pid))
+            resident, anonymous = memory_now(proc.pid)
+            peak, private = max(peak, resident), max(private, anonymous)
             pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
             if pid:
                 break
@@ -90,20 +97,20 @@ def run(binary, args):
         if status != 0:
             sys.exit(f"bench: {binary} {' '.join(args)} failed with status {status}")
         err.seek(0)
-        return err.read().decode(), peak, usage.ru_utime + usage.ru_stime
+        return err.read().decode(), (peak, private), usage.ru_utime + usage.ru_stime
 
 
 def throughput(bin_dir, program, instance, seconds):
     name, file = instance
     args = ["-i", os.path.join(DATA, file), "-ST", SERVICE.get(name, "10"), "-t", str(seconds),
             "-s", "1", "-v", "1"]
-    err, rss, _ = run(os.path.join(bin_dir, program), args)
+    err, peaks, _ = run(os.path.join(bin_dir, program), args)
     m = STATS.search(err)
     if not m:
         sys.exit(f"bench: no statistics line from {program} on {name}")
     iterations, _, steps, _, cpu = m.groups()
     work = int(steps) if program == "ts" else int(iterations)
-    return work / float(cpu), rss
+    return work / float(cpu), peaks
 
 
 # The test clock of the same-work runs: seconds per clock sample, and the
@@ -143,20 +150,21 @@ def main():
 
     base = build_baseline(opts.baseline, os.path.join(ROOT, "build-baseline"))
     fast = os.path.join(opts.build, "bin")
-    print(f"| program | instance | baseline /s | this build /s | ratio | peak KiB baseline | this build |")
-    print("|---|---|---|---|---|---|---|")
+    print("| program | instance | baseline /s | this build /s | ratio | peak KiB baseline | this build "
+          "| private KiB baseline | this build |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for program in opts.programs.split(","):
         for instance in INSTANCES:
             rates, memory = {"b": [], "f": []}, {"b": [], "f": []}
             for _ in range(opts.reps):
                 for key, bin_dir in (("b", base), ("f", fast)):
-                    rate, rss = throughput(bin_dir, program, instance, opts.time)
+                    rate, peaks = throughput(bin_dir, program, instance, opts.time)
                     rates[key].append(rate)
-                    memory[key].append(rss)
+                    memory[key].append(peaks)
             b, f = max(rates["b"]), max(rates["f"])
+            medians = [statistics.median(m[i] for m in memory[k]) for i in (0, 1) for k in "bf"]
             print(f"| {program} | {instance[0]} | {b:.1f} | {f:.1f} | {f / b:.2f} | "
-                  f"{statistics.median(memory['b']):.0f} | {statistics.median(memory['f']):.0f} |",
-                  flush=True)
+                  + " | ".join(f"{m:.0f}" for m in medians) + " |", flush=True)
 
     print("\n| program | instance | work | baseline CPU s | this build CPU s | ratio |")
     print("|---|---|---|---|---|---|")
