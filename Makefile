@@ -3,9 +3,10 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 CLANG_SANITIZE_DIR ?= build-sanitize-clang
 FUZZ_SECONDS ?= 60
+DIFFERENTIAL_CASES ?= 150
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup setup-test build run test test-sanitize test-sanitize-clang fuzz bench clean
+.PHONY: setup setup-test build run test test-sanitize test-sanitize-clang fuzz bench differential clean
 
 # The set-up step: installs the Debian packages that scripts/setup-packages.txt
 # lists and the machine lacks (as root), or stops with the apt-get line to run.
@@ -37,6 +38,11 @@ test-sanitize: setup-test
 bench: build
 	$(BUILD_DIR)/bench/micro_bench --benchmark_min_time=0.2
 	python3 bench/run.py --build $(BUILD_DIR)
+
+# This build's programs against the code before the fast paths: random runs under
+# the test clock, whole outputs compared (bench/differential.py).
+differential: build
+	python3 bench/differential.py --build $(BUILD_DIR) --cases $(DIFFERENTIAL_CASES)
 
 # The same under clang's sanitizers, which also check float-to-int conversions.
 test-sanitize-clang: setup-test
