@@ -12,13 +12,13 @@ jobs on a shared machine only ever slow a run down) and the ratio of the two
 bests, and the median peak memory: the resident set, and its private part (the
 anonymous pages: heap, stack and the data the program writes; the pages of code
 and of the shared libraries are shared between processes and mapped by the
-kernel in blocks around each page used). A second table compares the same work: both
-builds run under the test clock (TEST_CPU_CLOCK_STEP), so they take the same
-decisions and do the same iterations, and the ratio is that of their CPU times
-for it (the phases of a run switch at CPU-time points, so in a real-clock run
-the faster build also spends its time in a different mix of phases). Then the
-start-up time (reading and candidate lists, acs -t 0) on a generated instance of
-about 1000 nodes. Prints Markdown tables.
+kernel in blocks around each page used). A second table compares the same
+work: both builds run under the test clock (TEST_CPU_CLOCK_STEP), so they take
+the same decisions and do the same iterations, and the ratio is that of their
+CPU times for it (the phases of a run switch at CPU-time points, so in a
+real-clock run the faster build also spends its time in a different mix of
+phases). Then the start-up time (reading and candidate lists, acs -t 0) on a
+generated instance of about 1000 nodes. Prints Markdown tables.
 """
 import argparse
 import os
