@@ -27,6 +27,7 @@ class Solution : public std::vector<int> {
     // or -1 when j may not stand there. Sets feasible[j] to the outcome.
     inline int checkFeasibility(int j, int i);
 
+    struct Window;
     // The state after one position of an evaluation, all that the next position reads.
     struct Cursor {
         int node;         // node at the position
@@ -47,6 +48,11 @@ class Solution : public std::vector<int> {
     // sequence before point.i is indexed and ends in a customer.
     template <bool AfterCustomer = false>
     inline int checkFeasibility(const AppendPoint& point, int j);
+    // The same, also giving the record of the window found and the travel time
+    // from the node before (set when a window is found after a customer).
+    template <bool AfterCustomer>
+    inline int checkFeasibility(const AppendPoint& point, int j, const Window*& chosen,
+                                double& travel);
     // Brings position i (just written: a customer, or the depot with 0.0 and 0)
     // and the cost up to date. TWstart is startTW[node][TW].
     void ComputeCostSoFar(int i, double TWstart, int TW);
@@ -168,7 +174,16 @@ class Solution : public std::vector<int> {
     // day spacing; start receives the service start that the spacing test uses.
     // AfterCustomer: at.node is known to be a customer.
     template <bool AfterCustomer = false>
-    inline int windowAfter(const Cursor& at, int j, double& start) const;
+    inline int windowAfter(const Cursor& at, int j, double& start) const {
+        const Window* chosen;
+        double travel;
+        return windowAfter<AfterCustomer>(at, j, start, chosen, travel);
+    }
+    // The same, also giving the record of the window found and the travel time
+    // to j (set when a window is found, except for a route opener).
+    template <bool AfterCustomer>
+    inline int windowAfter(const Cursor& at, int j, double& start, const Window*& chosen,
+                           double& travel) const;
     // Whether the spacing between a visit starting at start and one at other keeps distDays.
     static inline bool daysApart(double other, double start, int distDays);
     static constexpr double MINUTES_PER_DAY = 1440.0;
@@ -209,7 +224,8 @@ class Solution : public std::vector<int> {
 // construction; it is defined here so that the constructions inline it.
 
 template <bool AfterCustomer>
-inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
+inline int Solution::windowAfter(const Cursor& at, int j, double& start, const Window*& chosen,
+                                 double& travel) const {
     const Problem& P = *problem;
     const NodeFacts& f = facts_[j];
     const int y = at.node;
@@ -237,24 +253,24 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start) const {
         return 0;
     }
     const double departure = at.departure;
-    const double a = at.start + P.distanceMatrix[y][j] + P.service;
+    travel = P.distanceMatrix[y][j];
+    const double a = at.start + travel + P.service;
     // The first window that can be reached decides; absent pairs are not listed.
     const Window* windows = windowsOf(j);
     for (int t = 0; t < f.windows; t++) {
         const Window& w = windows[t];
-        if (w.start >= a) {
-            start = w.start;
-            // At the depot the arrival already holds the last customer's service.
-            const bool inTime =
-                j == 0 ? start + f.toDepot + P.service - departure <= P.duration
-                       : start + P.service + f.toDepot - departure <= P.duration;
-            return inTime ? w.index : -1;
-        }
-        if (w.end > a) {
-            start = a;
-            const bool inTime = j == 0
-                                    ? a + f.toDepot - departure <= P.duration
-                                    : a + P.service + f.toDepot - departure <= P.duration;
+        // Reached before the window opens (the service waits for its start) or
+        // within it (the service starts on arrival).
+        const bool waits = w.start >= a;
+        if (waits || w.end > a) {
+            start = waits ? w.start : a;
+            chosen = &w;
+            bool inTime;
+            if (j == 0) // at the depot the arrival already holds the last customer's service
+                inTime = waits ? start + f.toDepot + P.service - departure <= P.duration
+                               : a + f.toDepot - departure <= P.duration;
+            else
+                inTime = start + P.service + f.toDepot - departure <= P.duration;
             return inTime ? w.index : -1;
         }
     }
@@ -277,6 +293,14 @@ inline Solution::AppendPoint Solution::appendPoint(int i) const {
 
 template <bool AfterCustomer>
 inline int Solution::checkFeasibility(const AppendPoint& point, int j) {
+    const Window* chosen;
+    double travel;
+    return checkFeasibility<AfterCustomer>(point, j, chosen, travel);
+}
+
+template <bool AfterCustomer>
+inline int Solution::checkFeasibility(const AppendPoint& point, int j, const Window*& chosen,
+                                      double& travel) {
     const int i = point.i;
     int result;
     if (AfterCustomer || point.indexed) {
@@ -285,7 +309,7 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j) {
         const Problem& P = *problem;
         const int* s = data();
         double start = 0;
-        result = windowAfter<AfterCustomer>(point.at, j, start);
+        result = windowAfter<AfterCustomer>(point.at, j, start, chosen, travel);
         if (result != -1 && facts_[j].distDays > 0) {
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];

@@ -197,6 +197,10 @@ void Construction::reset(Ant& ant) {
     Solution& sol = *sol_;
     sol.costSoFar = 0.0;
     sol.noDepots = 0;
+    // IN stays as it is during a construction: the cubes of the step loop are
+    // brought up to date once here.
+    for (int c = 0; c < n; c++)
+        cubeOfLeftOut(c);
     for (int j = 0; j < n; j++) {
         ant.customer_served[j] = false;
         sol.feasible[j] = true;
@@ -423,7 +427,8 @@ void Construction::openingHeuristics(int c, double& etaOut, double& thetaOut) {
     Opening& o = opening_[c];
     if (o.leftOut != IN[c]) {
         o.leftOut = IN[c];
-        heuristics(c, 0, 0, problem_->distanceMatrix[0][c], o.eta, o.theta);
+        heuristics(c, 0, 0, problem_->distanceMatrix[0][c], problem_->startTW[c][0],
+                   problem_->endTW[c][0], cubeOfLeftOut(c), o.eta, o.theta);
     }
     etaOut = o.eta;
     thetaOut = o.theta;
@@ -441,7 +446,9 @@ template <bool AfterCustomer>
                                                           int c, double& etaOut, double& thetaOut) {
     const Problem& P = *problem_;
     Solution& sol = *sol_;
-    const int w = sol.checkFeasibility<AfterCustomer>(point, c);
+    const Solution::Window* chosen = nullptr;
+    double travel = 0;
+    const int w = sol.checkFeasibility<AfterCustomer>(point, c, chosen, travel);
     tw_[c] = w;
     if (w < 0) {
         if (prune_ && (AfterCustomer || source_ != 0) &&
@@ -454,7 +461,15 @@ template <bool AfterCustomer>
         openingHeuristics(c, etaOut, thetaOut);
         return true;
     }
-    heuristics(c, w, sol.startService[step_ - 1], P.distanceMatrix[source_][c], etaOut, thetaOut);
+    if (AfterCustomer) {
+        // The window test has read the window, the time at the ant's node and
+        // the travel time already: the same values.
+        heuristics(c, w, point.at.start, travel, chosen->start, chosen->end, cubedValue_[c], etaOut,
+                   thetaOut);
+        return true;
+    }
+    heuristics(c, w, sol.startService[step_ - 1], P.distanceMatrix[source_][c], P.startTW[c][w],
+               P.endTW[c][w], cubeOfLeftOut(c), etaOut, thetaOut);
     return true;
 }
 
@@ -468,14 +483,13 @@ template <bool AfterCustomer>
     }
 }
 
-[[gnu::always_inline]] inline void Construction::heuristics(int c, int w, double T, double D, double& etaOut,
-                              double& thetaOut) {
+[[gnu::always_inline]] inline void Construction::heuristics(int c, int w, double T, double D,
+                                                            double B, double E, double cube,
+                                                            double& etaOut, double& thetaOut) {
     const Problem& P = *problem_;
-    const double B = P.startTW[c][w];
-    const double E = P.endTW[c][w];
     // Time to the start of service: the travel, or the travel and the wait.
     const double delta = T + D > B ? D : B - T;
-    const double x = delta * ((E - T) - cubeOfLeftOut(c));
+    const double x = delta * ((E - T) - cube);
     etaOut = x > 1 ? 1 / x : 1.0;
 
     // The window time the node still has after the chosen window.

@@ -101,7 +101,8 @@ class Construction {
     };
     std::vector<LaterWindows> later_;
     std::vector<long long> cubedCount_; // per node: the IN value whose cube cubedValue_ holds
-    std::vector<double> cubedValue_;    // per node: IN cubed, as pow computes it
+    // per node: IN cubed, as pow computes it (every entry current after reset)
+    std::vector<double> cubedValue_;
     // IN[c] cubed, computed again only when IN[c] has changed.
     double cubeOfLeftOut(int c);
     // Pruning, exact for instances without negative (or undefined) times: within
@@ -117,7 +118,9 @@ class Construction {
     long long route_ = 0;           // number of the route under construction, over all constructions
     int routeStartPos_ = 0;         // position of the depot that opened the route
     // eta and theta of node c in window w, at time T, D away from the ant.
-    inline void heuristics(int c, int w, double T, double D, double& etaOut, double& thetaOut);
+    // B and E: the start and end of window w; cube: IN[c] cubed.
+    inline void heuristics(int c, int w, double T, double D, double B, double E, double cube,
+                           double& etaOut, double& thetaOut);
     // The heuristics of a node as a route's first customer, kept per node.
     struct Opening {
         long long leftOut = -1; // the IN value they were computed with
