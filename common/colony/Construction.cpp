@@ -6,6 +6,7 @@
 
 #include "WorkCounters.h"
 #include "colonyState.h"
+#include "util.h"
 
 Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, int len,
                            ArcHook onArc)
@@ -247,15 +248,16 @@ void Construction::placeCustomer(int destination) {
     sol[step_] = destination;
     sol.ComputeCostSoFar(step_, problem_->startTW[destination][w], w);
     placedIn_[destination] = construction_;
-    // The other visits of its customer are tested for the day spacing again
-    // before they open a route.
+    // The node leaves the route openers, and the other visits of its customer
+    // are tested for the day spacing again before they open a route.
+    spacingCheck_[destination] = construction_;
     if (problem_->distDays[destination] > 0)
         for (int k = 0; k < problem_->visits[destination]; k++)
             spacingCheck_[problem_->dummy[destination][k]] = construction_;
     for (std::vector<int>* list : {&unplaced_, &alive_}) {
-        const auto it = std::lower_bound(list->begin(), list->end(), destination);
-        if (it != list->end() && *it == destination)
-            list->erase(it);
+        const std::size_t at = util::firstNotBelow(list->data(), list->size(), destination);
+        if (at < list->size() && (*list)[at] == destination)
+            list->erase(list->begin() + static_cast<std::ptrdiff_t>(at));
     }
     takeArc(source_, destination);
     source_ = destination;
@@ -400,11 +402,9 @@ int Construction::chooseOpener(Ant& ant, const Solution::AppendPoint& point,
     double weightSum = 0;
     for (int k = 0; k < total; k++) {
         const int c = openers_[k];
-        if (placedIn_[c] == construction_)
-            continue;
         if (spacingCheck_[c] == construction_) {
             spacingCheck_[c] = -1;
-            if (sol.checkFeasibility(point, c) < 0)
+            if (placedIn_[c] == construction_ || sol.checkFeasibility(point, c) < 0)
                 continue;
         }
         openers_[kept] = c;

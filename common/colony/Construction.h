@@ -136,7 +136,9 @@ class Construction {
     std::vector<double> openerWeight_; // per opener: its weight in the rule
     std::vector<double> openerSum_;    // per opener: the running sum of the weights
     long long openersOf_ = -1;         // the construction the list is of
-    std::vector<long long> spacingCheck_; // per node: the construction in which a visit of its customer was placed since its last test
+    // per node: the construction in which it, or another visit of its customer,
+    // was placed since its last test as a route opener
+    std::vector<long long> spacingCheck_;
     // Whether node c, infeasible now, stays infeasible for the rest of the route.
     inline bool deadForRoute(int c);
     // When a node found alive need not be tested again in the route.

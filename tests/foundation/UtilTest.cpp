@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,29 @@ TEST(FoundationUtil, BinarySearchFindsTheKeyOrMinusOne) {
     };
     for (const SearchCase& c : cases)
         EXPECT_EQ(util::binarySearch(c.v, c.key), c.position) << "key " << c.key;
+}
+
+// The branch-free search against std::lower_bound: empty and one-element
+// ranges, runs of equal values, keys below, between, on and above the values.
+TEST(FoundationUtil, FirstNotBelowIsLowerBound) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; round++) {
+        const std::size_t count = rng() % 40;
+        std::vector<int> values(count);
+        for (int& v : values)
+            v = static_cast<int>(rng() % 30) - 10;
+        std::sort(values.begin(), values.end());
+        for (int x = -12; x <= 21; x++) {
+            const std::size_t expected = static_cast<std::size_t>(
+                std::lower_bound(values.begin(), values.end(), x) - values.begin());
+            ASSERT_EQ(util::firstNotBelow(values.data(), count, x), expected)
+                << "count " << count << " x " << x;
+        }
+    }
+    const int extremes[] = {INT_MIN, 0, INT_MAX};
+    EXPECT_EQ(util::firstNotBelow(extremes, 3, INT_MIN), 0u);
+    EXPECT_EQ(util::firstNotBelow(extremes, 3, INT_MAX), 2u);
+    EXPECT_EQ(util::firstNotBelow(extremes, 0, 5), 0u);
 }
 
 TEST(FoundationUtil, SqrtIsTheLargestRootNotAboveN) {
