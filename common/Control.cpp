@@ -345,6 +345,8 @@ bool Control::openOutputFile() {
 void Control::startOutput() {
     if (outputStarted_)
         return;
+    // The instance has been read: its file and buffer are not kept for the run.
+    inputFile_.close();
     if (os == &fileStream_ && !openOutputFile()) {
         std::cerr << "Error: cannot create output file '" << getStringParameter("-o") << "'"
                   << std::endl;

@@ -156,6 +156,14 @@ TEST_F(FoundationControl, LastValueOfARepeatedNameWins) {
               block(second, {"1", "1", "7", "0.5", "0.25", "0.25", "5", "20", "0"}));
 }
 
+TEST_F(FoundationControl, TheInstanceFileIsClosedOnceOutputStarts) {
+    CommandLine line(withStreams({"-s", "1"}));
+    ControlProbe control(line);
+    int records = 0;
+    control.startOutput(); // the instance has been read
+    EXPECT_FALSE(control.getInputStream() >> records);
+}
+
 TEST_F(FoundationControl, UnreadNamesAreStoredWithoutEffect) {
     CommandLine line(withStreams({"-s", "3", "-st", "9", "-alpha", "0.1", "x", "-y"}));
     {
