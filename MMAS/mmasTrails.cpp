@@ -17,8 +17,18 @@ double clamped(double value) {
 }
 } // namespace
 
+// The two evaporations pass over the whole matrix at every iteration. On x86-64
+// they are also compiled for AVX2, chosen when the processor has it: the same
+// correctly rounded products and comparisons, four entries per instruction (no
+// fused multiply-add, which would round differently).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WHOLE_MATRIX_PASS __attribute__((target_clones("avx2", "default")))
+#else
+#define WHOLE_MATRIX_PASS
+#endif
+
 // The factor and the limits are read once: the matrix rows do not overlap them.
-void evaporate(Control_acs& control, int n) {
+WHOLE_MATRIX_PASS void evaporate(Control_acs& control, int n) {
     const double keep = 1 - control.getRHO();
     for (int i = 0; i < n; i++) {
         double* row = pheromoneMatrix[i];
@@ -27,7 +37,7 @@ void evaporate(Control_acs& control, int n) {
     }
 }
 
-void evaporateClamped(Control_acs& control, int n) {
+WHOLE_MATRIX_PASS void evaporateClamped(Control_acs& control, int n) {
     const double keep = 1 - control.getRHO();
     const double top = taumax;
     const double bottom = taumin;
