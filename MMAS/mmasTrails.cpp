@@ -18,10 +18,11 @@ double clamped(double value) {
 } // namespace
 
 // The two evaporations pass over the whole matrix at every iteration. On x86-64
-// they are also compiled for AVX2, chosen when the processor has it: the same
+// GCC also compiles them for AVX2, chosen when the processor has it: the same
 // correctly rounded products and comparisons, four entries per instruction (no
-// fused multiply-add, which would round differently).
-#if defined(__x86_64__) && defined(__GNUC__)
+// fused multiply-add, which would round differently). Not with clang, whose
+// version 14 emits the dispatcher only in a file that also calls the function.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define WHOLE_MATRIX_PASS __attribute__((target_clones("avx2", "default")))
 #else
 #define WHOLE_MATRIX_PASS

@@ -9,7 +9,10 @@ ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : contro
     problem_ = new Problem(control);
     const int n = problem_->numberOfCustomers;
     const int len = candidateListLength(n, control.getNN());
-    find_nn(problem_, len);
+    // Only the list mode of a construction reads the candidate lists; with lists
+    // of every node (the default) it is never used, and the n x n lists are not built.
+    if (len < n)
+        find_nn(problem_, len);
     createNodeArrays(n);
     construction_ = new Construction(rnd_, control, problem_, len, onArc);
     search_ = new ColonySearch{control, rnd_, problem_, *construction_, n, 0, 0};
