@@ -44,12 +44,7 @@ void find_nn(Problem* problem, int len) {
             if (z != i && d[i][z] < 100000)
                 eligible.emplace_back(d[i][z], z);
         const std::size_t taken = std::min(eligible.size(), static_cast<std::size_t>(len > 0 ? len : 0));
-        // Pairs of distinct nodes are totally ordered: a full sort, when the whole
-        // list is taken, gives the same order faster.
-        if (taken == eligible.size())
-            std::sort(eligible.begin(), eligible.end());
-        else
-            std::partial_sort(eligible.begin(), eligible.begin() + taken, eligible.end());
+        std::partial_sort(eligible.begin(), eligible.begin() + taken, eligible.end());
         for (int s = 0; s < len; s++)
             nn[i][s] = static_cast<std::size_t>(s) < taken ? eligible[s].second : 0;
     }
