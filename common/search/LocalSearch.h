@@ -1,0 +1,81 @@
+#ifndef SEARCH_LOCAL_SEARCH_H
+#define SEARCH_LOCAL_SEARCH_H
+
+#include <memory>
+#include <vector>
+
+#include "MoveEvaluator.h"
+#include "Neighbours.h"
+#include "Plan.h"
+#include "SearchSolution.h"
+
+class Random;
+
+namespace search {
+
+// Work counts of the engine, for the "-v 1" line and the benchmarks.
+struct SearchCounts {
+    long long moves = 0;  // improving moves applied
+    long long passes = 0; // passes over the customers
+};
+
+// The local search: first improvement over the granular neighbourhood with
+// relocate, exchange, or-opt, 2-opt*, cross-exchange and SWAP*, until no move
+// improves (fewer routes first, then a lower route time). Every move is
+// evaluated by the model's rules, so every solution it keeps is feasible.
+class LocalSearch {
+  public:
+    LocalSearch(const Problem& P, const Neighbours& neighbours, Random* rnd);
+
+    // Works on s from now on (the moves below need it).
+    void attach(SearchSolution& s);
+    // Improves s in place; the customers are visited in a random order (one
+    // permutation drawn per pass).
+    void run(SearchSolution& s);
+
+    // The evaluation and application of a move on the solution being searched.
+    // Evaluates plan; true when it is feasible, with the change of route time
+    // and of the route count.
+    bool evaluate(const Plan& plan, double& delta, int& routeChange);
+    // Takes plan over (the routes it empties are dropped).
+    void apply(const Plan& plan);
+    // Evaluates plan and applies it when it improves; returns whether it did.
+    bool improveBy(const Plan& plan);
+
+    // The best feasible place for an unplaced customer: route and position (in
+    // a route with routeCount() as route: a new route), and the added route
+    // time; false when no existing route takes it (newRoute: nor a new one).
+    bool bestInsertion(int node, int& route, int& position, double& added, bool allowNewRoute);
+
+    SearchSolution& solution() { return *S_; }
+    const Problem& P;
+    const Neighbours& neighbours;
+    Random* rnd;
+    SearchCounts counts;
+    long long evaluations() const { return evaluator_ ? evaluator_->evaluations : 0; }
+
+  private:
+    bool improveNode(int u);
+
+    SearchSolution* S_ = nullptr;
+    std::unique_ptr<MoveEvaluator> evaluator_; // for the solution attached
+    std::vector<std::vector<int>> scratch_;    // materialised route contents of apply
+};
+
+// The operators, each in its own unit: evaluate the moves of its kind that join
+// customer u with its neighbour v, and apply the first that improves.
+bool relocate(LocalSearch& ls, int u, int v);
+bool exchange(LocalSearch& ls, int u, int v);
+bool orOpt(LocalSearch& ls, int u, int v);
+bool twoOptStar(LocalSearch& ls, int u, int v);
+bool crossExchange(LocalSearch& ls, int u, int v);
+bool swapStar(LocalSearch& ls, int u, int v);
+
+// Plans moving the block of count nodes at position i of route a to just after
+// position j of route b (j = -1: to its front), reversed or not. Same-route
+// moves need j outside the block.
+Plan moveBlock(const SearchSolution& s, int a, int i, int count, int b, int j, bool reversed);
+
+} // namespace search
+
+#endif

@@ -1,0 +1,106 @@
+#ifndef SEARCH_ROUTE_RULE_H
+#define SEARCH_ROUTE_RULE_H
+
+#include "Problem.h"
+#include "Solution.h"
+
+namespace search {
+
+// The state of a route after one of its customers: what the next customer's
+// test reads. A route starts from the depot with Cursor{}.
+struct Cursor {
+    double start = 0;     // service start at the last customer (0 before the first)
+    double departure = 0; // the route's departure from the depot
+    int node = 0;         // the last customer (0: none yet)
+    int load = 0;         // load of the route so far
+    int vehicle = 0;      // vehicle the route is bound to so far (0: none)
+};
+
+// Whether the depot accepts a route whose vehicle is back at time a: the first
+// depot window that starts at or after a decides with the wait and the service
+// counted, else the first that ends after a with the arrival itself; the
+// route's duration from its departure must stay within the limit.
+inline bool depotAccepts(const Problem& P, double a, double departure) {
+    const Solution::Window* windows = Solution::windowsOf(0);
+    const int count = Solution::nodeFacts(0).windows;
+    const double stay = P.distanceMatrix[0][0];
+    for (int t = 0; t < count; t++) {
+        const Solution::Window& w = windows[t];
+        if (w.start >= a)
+            return w.start + stay + P.service - departure <= P.duration;
+        if (w.end > a)
+            return a + stay - departure <= P.duration;
+    }
+    return false;
+}
+
+// Appends customer x to the route in c by the model's rules, as a construction
+// appends it: the vehicle binding and capacity; a route's first customer is
+// served in its window 0 (leaving late enough to arrive at its start when it
+// can), any other in the first window it can reach, within the duration limit;
+// and the route must still be able to return right after x. Day spacing is
+// tested by the caller. Returns false when x may not follow; c is then
+// unspecified.
+inline bool appendCustomer(const Problem& P, Cursor& c, int x) {
+    const Solution::NodeFacts& f = Solution::nodeFacts(x);
+    if (c.vehicle == 0) {
+        if (c.load > f.room)
+            return false;
+    } else if (!(f.vehicle == c.vehicle || f.vehicle == 0) ||
+               static_cast<long long>(f.demand) + c.load > P.capacity[c.vehicle]) {
+        return false;
+    }
+    double start = 0;
+    if (c.node == 0) {
+        const double TWstart = P.startTW[x][0];
+        const double g = TWstart - P.distanceMatrix[0][x];
+        if (g > 0) {
+            c.departure = g;
+            start = TWstart;
+        } else {
+            c.departure = 0;
+            start = P.distanceMatrix[0][x];
+        }
+    } else {
+        const double a = c.start + P.distanceMatrix[c.node][x] + P.service;
+        const Solution::Window* windows = Solution::windowsOf(x);
+        int t = 0;
+        for (; t < f.windows; t++) {
+            const Solution::Window& w = windows[t];
+            const bool waits = w.start >= a;
+            if (waits || w.end > a) {
+                start = waits ? w.start : a;
+                break;
+            }
+        }
+        if (t == f.windows || !(start + P.service + f.toDepot - c.departure <= P.duration))
+            return false;
+    }
+    if (!depotAccepts(P, start + f.toDepot + P.service, c.departure))
+        return false;
+    c.start = start;
+    c.node = x;
+    c.load += f.demand;
+    if (c.vehicle == 0)
+        c.vehicle = f.vehicle;
+    return true;
+}
+
+// What a route whose last customer is in c adds to the cost: the time from its
+// departure to its return.
+inline double routeTime(const Problem& P, const Cursor& c) {
+    if (c.node == 0)
+        return 0;
+    return (c.start - c.departure) + (P.distanceMatrix[c.node][0] + P.service);
+}
+
+// Whether two visits starting at a and b lie at least days whole days apart
+// (the difference in days truncated toward zero).
+inline bool daysApart(double a, double b, int days) {
+    const double d = std::trunc(a / 1440.0 - b / 1440.0);
+    return !(std::fabs(d) < days);
+}
+
+} // namespace search
+
+#endif
