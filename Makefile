@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 DIFFERENTIAL_CASES ?= 150
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup setup-test build run test test-sanitize test-sanitize-clang fuzz bench differential clean
+.PHONY: setup setup-test build build-tests run test test-sanitize test-sanitize-clang fuzz bench differential clean
 
 # The set-up step: installs the Debian packages that scripts/setup-packages.txt
 # lists and the machine lacks (as root), or stops with the apt-get line to run.
@@ -16,15 +16,23 @@ setup:
 setup-test:
 	scripts/setup test
 
+# The programs, the two parameter objects and the checker, without any test
+# program (BUILD_TESTING off): what `make run`, tools/experiment and `make
+# differential` use.
 build: setup
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The same build directory with the test programs and the micro-benchmarks.
+build-tests: setup-test
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Builds, then solves a bundled Solomon instance with the tabu search for 2 CPU seconds.
 run: build
 	$(BUILD_DIR)/bin/ts -i examples/RC101.txt -ST 10 -t 2 -s 1
 
-test: setup-test build
+test: build-tests
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -35,7 +43,7 @@ test-sanitize: setup-test
 
 # Micro-benchmarks (fast routines against their plain forms) and the whole-run
 # comparison with the code before the fast paths (bench/README.md).
-bench: build
+bench: build-tests
 	$(BUILD_DIR)/bench/micro_bench --benchmark_min_time=0.2
 	python3 bench/run.py --build $(BUILD_DIR)
 

@@ -17,6 +17,7 @@ std::string CheckerOptions::usage(const std::string& program) {
            "  --best RUN_OUTPUT  the input is a -sol file; compare with the best of that run's\n"
            "                     output (over all tries)\n"
            "  --json             write the report as one JSON object, with every route\n"
+           "  --version          the program's name and version\n"
            "Exit status: 0 feasible and complete, 1 violations found, 2 bad input.\n";
 }
 
@@ -25,6 +26,10 @@ bool CheckerOptions::parse(int argc, char** argv, std::string& error) {
         const std::string name = argv[k];
         if (name == "-h" || name == "--help") {
             help = true;
+            return true;
+        }
+        if (name == "--version") {
+            version = true;
             return true;
         }
         if (name == "--expect-final" || name == "--json") {

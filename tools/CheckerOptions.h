@@ -15,6 +15,7 @@ class CheckerOptions {
     static std::string usage(const std::string& program);
 
     bool help = false;                       // -h / --help: print the usage and stop
+    bool version = false;                    // --version: print the name and version, stop
     std::string instancePath;                // -i: the instance file
     double service = 5;                      // -ST: service time of every visit, minutes
     std::string inputPath = "-";             // -f: the solution text, "-" for standard input

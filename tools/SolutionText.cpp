@@ -9,6 +9,7 @@ namespace {
 
 const std::string HEADER_START = "#sequence of ";
 const std::string FINAL_START = "Final solution: ";
+const std::string ROUTE_START = "Route #";
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> result;
@@ -46,6 +47,9 @@ bool readNodes(const std::string& line, int lineNumber, std::vector<int>& nodes,
 
 bool SolutionText::parse(const std::string& text, std::string& error) {
     const std::vector<std::string> lines = splitLines(text);
+    for (const std::string& line : lines)
+        if (line.compare(0, ROUTE_START.size(), ROUTE_START) == 0)
+            return readRoutes(lines, error);
     int header = -1; // index of the last header line
     for (std::size_t k = 0; k < lines.size(); k++) {
         if (lines[k].compare(0, HEADER_START.size(), HEADER_START) == 0)
@@ -91,7 +95,9 @@ bool SolutionText::parse(const std::string& text, std::string& error) {
 
 namespace {
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // The non-blank word at from, or "" (and from unchanged) when there is none.
 std::string wordAt(const std::string& line, std::size_t& from) {
@@ -151,4 +157,59 @@ void SolutionText::readFinalLine(const std::string& line) {
         finalCost.reset();
         finalDepots.reset();
     }
+}
+
+namespace {
+
+// A line of a VRPLIB solution other than a route: a key ("Cost", "Time:", ...) and
+// its value, or blank.
+bool isKeyLine(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos)
+        return true;
+    const std::size_t start = at;
+    while (at < line.size() &&
+           (std::isalpha(static_cast<unsigned char>(line[at])) || line[at] == '_'))
+        at++;
+    return at > start && (at == line.size() || line[at] == ':' || isBlank(line[at]));
+}
+
+} // namespace
+
+// "Route #1: 3 1 4" per route, numbered from 1 in order; the depot is left out of
+// the routes, and the other lines hold a key and a value (the cost), not read.
+bool SolutionText::readRoutes(const std::vector<std::string>& lines, std::string& error) {
+    vrplib = true;
+    nodes.assign(1, 0);
+    int routes = 0;
+    for (std::size_t k = 0; k < lines.size(); k++) {
+        const std::string& line = lines[k];
+        const int lineNumber = static_cast<int>(k) + 1;
+        if (line.compare(0, ROUTE_START.size(), ROUTE_START) != 0) {
+            if (isKeyLine(line))
+                continue;
+            error = where(lineNumber) + "expected \"Route #K: NODES\" or a \"KEY VALUE\" line";
+            return false;
+        }
+        const std::size_t colon = line.find(':');
+        int number = 0;
+        if (colon == std::string::npos ||
+            !parseInt(line.substr(ROUTE_START.size(), colon - ROUTE_START.size()), number) ||
+            number != routes + 1) {
+            error = where(lineNumber) + "expected \"Route #" + std::to_string(routes + 1) + ":\"";
+            return false;
+        }
+        if (routes++ > 0)
+            nodes.push_back(0);
+        const std::size_t first = nodes.size();
+        if (!readNodes(line.substr(colon + 1), lineNumber, nodes, error))
+            return false;
+        for (std::size_t p = first; p < nodes.size(); p++)
+            if (nodes[p] == 0) {
+                error = where(lineNumber) + "the depot (node 0) inside a route; a route lists "
+                                            "its customers only";
+                return false;
+            }
+    }
+    return true;
 }

@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
         std::cout << CheckerOptions::usage(argv[0]);
         return reportWritten(0);
     }
+    if (options.version) {
+        std::cout << "check_solution " << TOOLKIT_VERSION << "\n";
+        return reportWritten(0);
+    }
 
     std::string text;
     if (!readInput(options.inputPath, text))

@@ -1,18 +1,39 @@
-"""Local runs: the plan's pending runs on N worker processes, with a progress line."""
+"""Local runs: the plan's pending runs, N solvers at a time, with a progress line.
+
+The runner starts the solvers itself (no pool of Python workers): each is a child
+that dies with the runner (see execute.with_parent). SIGINT and SIGTERM stop the
+batch: no queued run starts, the running solvers get the same signal, and after a
+second any that is still there is killed; their rows are dropped (a rerun makes
+those runs again), and run_local raises Stopped.
+"""
 import os
+import signal
 import sys
 import time
-from concurrent.futures import ProcessPoolExecutor, as_completed
 
 from . import execute, rows
 
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM)
+GRACE = 1.0  # seconds the stopped solvers get before SIGKILL
+
+
+class Stopped(Exception):
+    """The batch was stopped by a signal; .signum is its number."""
+
+    def __init__(self, signum):
+        super().__init__(signal.Signals(signum).name)
+        self.signum = signum
+
 
 def pending(plan, results, retry_failed=False):
-    """The runs without a row (or, with retry_failed, with a row whose status is not 0)."""
+    """The runs without a row, with a row made on other instance content (or
+    before the content was recorded), or, with retry_failed, with a row whose
+    status is not 0."""
     todo = []
     for run in plan.runs:
         row = rows.read_row(results, run.key)
-        if row is None or (retry_failed and row.get("status") != "0"):
+        if (row is None or row.get("instance_hash", "") != run.instance_hash
+                or (retry_failed and row.get("status") != "0")):
             todo.append(run)
     return todo
 
@@ -51,6 +72,12 @@ class Progress:
             self.stream.write("\n")
 
 
+def error_row(run, error):
+    """Not even the row could be written (a full disk, a lost folder)."""
+    return {"run": run.key, "status": "error", "check": "",
+            "note": f"{error.filename or ''}: {error.strerror}"}
+
+
 def run_local(plan, results, bin_dir, jobs, retry_failed=False):
     """Runs what is pending; returns the number of runs made."""
     todo = pending(plan, results, retry_failed)
@@ -61,26 +88,89 @@ def run_local(plan, results, bin_dir, jobs, retry_failed=False):
     if not todo:
         return 0
     progress = Progress(len(todo))
-    with ProcessPoolExecutor(max_workers=max(1, jobs)) as pool:
-        futures = {pool.submit(execute.execute, run, results, bin_dir): run for run in todo}
-        try:
-            for future in as_completed(futures):
+    queue = list(reversed(todo))
+    running = {}  # pid -> execute.Started
+    stop = []
+
+    def on_signal(signum, frame):
+        if not stop:
+            stop.append(signum)
+        for started in list(running.values()):
+            started.signal(signum)
+
+    previous = {s: signal.signal(s, on_signal) for s in STOP_SIGNALS}
+    try:
+        while (queue or running) and not stop:
+            while queue and len(running) < max(1, jobs) and not stop:
+                run = queue.pop()
+                started = execute.Started(run, results, bin_dir)
                 try:
-                    row = future.result()
+                    failed = started.start()
                 except OSError as error:
-                    # Not even the row could be written (a full disk, a lost folder).
-                    row = {"run": futures[future].key, "status": "error",
-                           "check": "", "note": f"{error.filename or ''}: {error.strerror}"}
-                progress.step(row)
-        except KeyboardInterrupt:
-            for future in futures:
-                future.cancel()
-            progress.close()
-            print("experiment: interrupted; the finished runs are kept, a rerun goes on",
-                  file=sys.stderr)
-            raise
+                    failed = error_row(run, error)
+                if failed:
+                    progress.step(failed)
+                else:
+                    running[started.pid] = started
+            if stop or not running:
+                continue
+            pid, status, usage = wait_any()
+            if pid is None:  # the children are gone (reaped elsewhere)
+                running.clear()
+                continue
+            if not pid:
+                time.sleep(0.02)
+                continue
+            started = running.pop(pid, None)
+            if started is None:
+                continue
+            code = started.reaped(status)
+            if stop:
+                break
+            try:
+                row = started.finish(code, usage)
+            except OSError as error:
+                row = error_row(started.run, error)
+            progress.step(row)
+        if stop:
+            stop_running(running)
+    finally:
+        for signum, handler in previous.items():
+            signal.signal(signum, handler)
     progress.close()
+    if stop:
+        print(f"experiment: stopped by {signal.Signals(stop[0]).name}: {len(queue)} queued "
+              f"runs cancelled, the runs that were running have no row; the finished runs "
+              "are kept, a rerun goes on", file=sys.stderr)
+        raise Stopped(stop[0])
     return len(todo)
+
+
+def wait_any():
+    """(pid, status, usage) of a child that ended, pid 0 while none has, None
+    when there are no children left."""
+    try:
+        return os.wait4(-1, os.WNOHANG)
+    except ChildProcessError:
+        return None, 0, None
+
+
+def stop_running(running):
+    """Waits up to GRACE seconds for the signalled solvers, then kills the rest."""
+    deadline = time.monotonic() + GRACE
+    while running:
+        pid, status, _ = wait_any()
+        if pid is None:
+            break
+        if pid:
+            if pid in running:
+                running.pop(pid).reaped(status)
+            continue
+        if time.monotonic() > deadline:
+            for started in running.values():
+                started.signal(signal.SIGKILL)
+            deadline = float("inf")
+        time.sleep(0.02)
 
 
 def default_jobs():

@@ -6,17 +6,24 @@ A plan comes from the command line, from a plan file (JSON), or both:
      "seeds": [1, 2], "options": ["-t 2"]}
 
 "options" is a list of option sets for every program, or an object mapping a
-program to its own list ({"ts": ["-t 2 -pnt 3"], "acs": ["-t 2"]}). Command-line
-values are added to the file's. Instances in another format than the solvers' are
-converted into the results folder.
+program to its own list ({"ts": ["-t 2 -pnt 3"], "acs": ["-t 2"]}). A set may be
+named, NAME=OPTIONS ("tuned=-t 2 -rho 0.2"); the name stands for the set in rows,
+tables and legends. Command-line values are added to the file's. Instances in
+another format than the solvers' are converted into the results folder.
+
+An instance is known by its name (the file name without extension) and its
+content: each run records a hash of the file the solvers read, so a resumed
+plan runs again what was made on other content. Two different files with one
+name are refused, since the name identifies the instance in every table.
 """
 import hashlib
 import json
 import os
+import re
 import shlex
-from dataclasses import asdict, dataclass
+from dataclasses import asdict, dataclass, fields
 
-from . import convert
+from . import convert, rows
 
 PROGRAMS = ("acs", "mmas", "ts", "nearest")
 
@@ -50,6 +57,18 @@ class Run:
     program: str
     seed: int
     options: str    # the option set as given
+    name: str = ""           # the option set's name, "" for an unnamed set
+    instance_hash: str = ""  # sha256 (first 16 hex digits) of the file at path
+
+    @property
+    def label(self):
+        """The option set as tables and legends show it."""
+        return set_label(self.name, self.options)
+
+    @property
+    def config(self):
+        """The configuration the run belongs to: program and option set."""
+        return f"{self.program} {self.label}"
 
 
 def parse_seeds(text):
@@ -68,6 +87,27 @@ def parse_seeds(text):
         except ValueError:
             raise PlanError(f"seeds: '{part}' is not a whole number or a range A-B") from None
     return seeds
+
+
+SET_NAME = re.compile(r"^([A-Za-z_][A-Za-z0-9_.+]*)=(.*)$", re.DOTALL)
+
+
+def split_set(text):
+    """'tuned=-t 2' -> ('tuned', '-t 2'); an unnamed set '-t 2' -> ('', '-t 2')."""
+    match = SET_NAME.match(str(text).strip())
+    return (match.group(1), match.group(2).strip()) if match else ("", str(text).strip())
+
+
+def set_label(name, options):
+    return name or options or "defaults"
+
+
+def file_hash(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as source:
+        for block in iter(lambda: source.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()[:16]
 
 
 def split_list(text):
@@ -112,11 +152,13 @@ def read_text(path):
         return source.read().strip()
 
 
+def instance_name(path):
+    return os.path.splitext(os.path.basename(path))[0]
+
+
 def prepare_instance(path, results):
     """(name, instance path, service time or None, xy path or "") for one input file."""
-    name = os.path.splitext(os.path.basename(path))[0]
-    if not os.path.isfile(path):
-        raise PlanError(f"instance '{path}': no such file")
+    name = instance_name(path)
     if is_instance_format(path):
         target = os.path.abspath(path)
     else:
@@ -191,18 +233,33 @@ class Plan:
                 sets = list(file_options)
             return (sets + list(options)) or [""]
 
-        prepared = {}
+        # One file per name: the name is the instance in every row and table.
+        by_name = {}
         for path in instances:
-            name, target, service, xy = prepare_instance(path, results)
-            if name in prepared and prepared[name][0] != target:
-                raise PlanError(f"two instances are named '{name}': {prepared[name][0]} "
-                                f"and {target}")
-            prepared[name] = (target, service, xy)
+            if not os.path.isfile(path):
+                raise PlanError(f"instance '{path}': no such file")
+            name = instance_name(path)
+            first = by_name.setdefault(name, path)
+            if os.path.realpath(first) != os.path.realpath(path):
+                same = file_hash(first) == file_hash(path)
+                raise PlanError(
+                    f"two instance files are named '{name}': {first} and {path} ("
+                    + ("the same content" if same else "different content")
+                    + "); give each instance once, under a name of its own")
+        prepared = {}
+        for name, path in by_name.items():
+            _, target, service, xy = prepare_instance(path, results)
+            prepared[name] = (target, service, xy, file_hash(target))
 
         runs = []
-        for name, (target, service, xy) in prepared.items():
+        for name, (target, service, xy, digest) in prepared.items():
             for program in programs:
-                for opts in option_sets(program):
+                labels = {}
+                for text in option_sets(program):
+                    set_name, opts = split_set(text)
+                    if set_name and labels.setdefault(set_name, opts) != opts:
+                        raise PlanError(f"two option sets are named '{set_name}': "
+                                        f"'{labels[set_name]}' and '{opts}'")
                     words = check_options(program, opts)
                     given = option_value(words, "-ST")
                     if given is None and service is None:
@@ -212,7 +269,7 @@ class Plan:
                     for seed in seeds:
                         key = f"{name}.{program}.s{seed}.{option_key(opts)}"
                         runs.append(Run(key, name, target, given or service, xy, program,
-                                        seed, opts))
+                                        seed, opts, set_name, digest))
         keys = set()
         for run in runs:
             if run.key in keys:
@@ -221,10 +278,8 @@ class Plan:
         return cls(runs)
 
     def save(self, path):
-        temporary = path + ".tmp"
-        with open(temporary, "w", encoding="utf-8") as out:
-            json.dump({"runs": [asdict(r) for r in self.runs]}, out, indent=1)
-        os.replace(temporary, path)
+        rows.write_atomically(path, json.dumps({"runs": [asdict(r) for r in self.runs]},
+                                               indent=1) + "\n")
 
     @classmethod
     def load(cls, path):
@@ -233,4 +288,9 @@ class Plan:
                 data = json.load(source)
         except (OSError, json.JSONDecodeError) as error:
             raise PlanError(f"cannot read the plan '{path}': {error}") from None
-        return cls([Run(**r) for r in data["runs"]])
+        known = {f.name for f in fields(Run)}
+        try:
+            return cls([Run(**{k: v for k, v in r.items() if k in known})
+                        for r in data["runs"]])
+        except (KeyError, TypeError) as error:
+            raise PlanError(f"the plan '{path}' is not a plan of this tool: {error}") from None

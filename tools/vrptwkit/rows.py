@@ -4,8 +4,9 @@ import csv
 import io
 import os
 
-COLUMNS = ["instance", "program", "seed", "options", "status", "routes", "cost",
-           "distance", "best_time", "iterations", "check", "note", "run"]
+COLUMNS = ["instance", "program", "set", "seed", "options", "status", "stopped", "routes",
+           "cost", "distance", "best_time", "cpu_time", "iterations", "constructions",
+           "steps", "evaluations", "check", "note", "instance_hash", "run"]
 
 
 def row_path(results, key):
@@ -21,12 +22,23 @@ def csv_text(rows):
     return text.getvalue()
 
 
-def write_atomically(path, text):
+def named(error, path):
+    """The OSError with the file's name: a failed write or close names none."""
+    if error.filename:
+        return error
+    return OSError(error.errno, error.strerror or str(error), path)
+
+
+def write_atomically(path, text, mode="w"):
+    """Writes through a temporary file and renames it, so that a reader never
+    sees half a file; a failure (a full disk) names PATH."""
     temporary = f"{path}.{os.getpid()}.tmp"
     try:
-        with open(temporary, "w", encoding="utf-8") as out:
+        with open(temporary, mode, **({} if "b" in mode else {"encoding": "utf-8"})) as out:
             out.write(text)
         os.replace(temporary, path)
+    except OSError as error:
+        raise named(error, path) from None
     finally:
         if os.path.exists(temporary):
             os.unlink(temporary)

@@ -1,7 +1,13 @@
-"""The summary of a results table: per instance and program the runs, the best,
-mean and standard deviation of routes and distance, the gaps to a best-known
-table, and per class the literature's CNV/CTD totals (cumulative number of
-vehicles and total distance of the best runs). Markdown and CSV."""
+"""The summary of a results table: per instance, program and option set the
+runs, the best, mean and standard deviation of routes and distance, the mean CPU
+seconds, the gaps to a best-known table, and per class the literature's CNV/CTD
+totals (cumulative number of vehicles and total distance of the best runs).
+Markdown and CSV.
+
+A run counts when its solution was checked feasible and it ended normally or
+was stopped by a signal (a Slurm time limit) after writing it. Classes whose
+instances have a route-duration limit below the depot's horizon are marked: the
+best-known figures were found without such a limit, so the gaps cannot close."""
 import csv
 import io
 import math
@@ -60,23 +66,64 @@ def spread(values):
     return statistics.stdev(values) if len(values) > 1 else 0.0
 
 
+def counts(row):
+    """A run that counts: a feasible checked solution, from a normal end or a
+    run stopped by a signal after writing it."""
+    return (row.get("check") == "feasible"
+            and (row.get("status") == "0" or bool(row.get("stopped")))
+            and number(row.get("routes")) is not None
+            and number(row.get("distance")) is not None)
+
+
+def set_label(row):
+    return row.get("set") or row.get("options") or "defaults"
+
+
+def instance_limits(path):
+    """(route-duration limit, depot horizon) of an instance file in the solvers'
+    format: the limit is twice the largest travel time, rounded up, at least 600
+    (as the programs compute it); the horizon is the end of the depot's first
+    window. None for a file that does not read so."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            words = source.read().split()
+        records, _, windows = (int(w) for w in words[:3])
+        width = 4 + 2 * windows
+        horizon = float(words[3 + 5])
+        start = 3 + records * width
+        largest = max(float(w) for w in words[start:start + records * records])
+    except (OSError, ValueError, IndexError):
+        return None
+    limit = max(600, math.ceil(2 * largest))
+    return limit, horizon
+
+
+def caveat(limits):
+    if not limits or limits[0] >= limits[1]:
+        return ""
+    return f"route limit {limits[0]:g} < horizon {limits[1]:g}"
+
+
 class Summary:
     """Rows of the summary table and the class totals."""
 
-    def __init__(self, results_rows, best_known=None):
+    def __init__(self, results_rows, best_known=None, limits=None):
+        """limits: {instance: (route-duration limit, horizon)}, for the caveats."""
         self.best_known = best_known or {}
+        self.limits = limits or {}
         groups = {}
         for row in results_rows:
-            groups.setdefault((row["instance"], row["program"]), []).append(row)
-        self.lines = [self.summarise(instance, program, rows)
-                      for (instance, program), rows in groups.items()]
+            groups.setdefault((row["instance"], row["program"], set_label(row)),
+                              []).append(row)
+        self.lines = [self.summarise(instance, program, label, rows)
+                      for (instance, program, label), rows in groups.items()]
         self.classes = self.class_totals()
 
-    def summarise(self, instance, program, rows):
-        good = [r for r in rows if r["status"] == "0" and r["check"] == "feasible"
-                and number(r["routes"]) is not None and number(r["distance"]) is not None]
-        line = {"instance": instance, "program": program, "runs": len(rows),
-                "checked": len(good)}
+    def summarise(self, instance, program, label, rows):
+        good = [r for r in rows if counts(r)]
+        line = {"instance": instance, "program": program, "set": label, "runs": len(rows),
+                "checked": len(good), "stopped": sum(1 for r in good if r.get("stopped")),
+                "caveat": caveat(self.limits.get(instance))}
         if good:
             routes = [int(r["routes"]) for r in good]
             distances = [number(r["distance"]) for r in good]
@@ -85,6 +132,9 @@ class Summary:
                         sd_routes=spread(routes), best_distance=best[1],
                         mean_distance=statistics.mean(distances),
                         sd_distance=spread(distances))
+            cpu = [number(r.get("cpu_time")) for r in good]
+            if cpu and None not in cpu:
+                line["mean_cpu"] = statistics.mean(cpu)
             known = self.best_known.get(instance.lower())
             if known:
                 line.update(bk_vehicles=known[0], bk_distance=known[1],
@@ -98,29 +148,37 @@ class Summary:
             group = instance_class(line["instance"])
             if group is None or "best_routes" not in line:
                 continue
-            total = totals.setdefault((group, line["program"]), {
-                "class": group, "program": line["program"], "instances": 0,
-                "cnv": 0, "ctd": 0.0, "bk_instances": 0, "bk_cnv": 0, "bk_ctd": 0.0})
+            total = totals.setdefault((group, line["program"], line["set"]), {
+                "class": group, "program": line["program"], "set": line["set"],
+                "instances": 0, "cnv": 0, "ctd": 0.0, "bk_instances": 0, "bk_cnv": 0,
+                "bk_ctd": 0.0, "caveat": ""})
             total["instances"] += 1
+            if line["caveat"] and not total["caveat"]:
+                total["caveat"] = f"not comparable with best-known ({line['caveat']})"
             total["cnv"] += line["best_routes"]
             total["ctd"] += line["best_distance"]
             if "bk_vehicles" in line:
                 total["bk_instances"] += 1
                 total["bk_cnv"] += line["bk_vehicles"]
                 total["bk_ctd"] += line["bk_distance"]
-        return sorted(totals.values(), key=lambda t: (t["class"], t["program"]))
+        return sorted(totals.values(), key=lambda t: (t["class"], t["program"], t["set"]))
 
     COLUMNS = [("instance", "instance", None), ("program", "program", None),
-               ("runs", "runs", None), ("checked", "feasible", None),
+               ("set", "set", None), ("runs", "runs", None), ("checked", "feasible", None),
+               ("stopped", "stopped", None),
                ("best_routes", "routes best", None), ("mean_routes", "mean", 2),
                ("sd_routes", "sd", 2), ("best_distance", "distance best", 2),
                ("mean_distance", "mean", 2), ("sd_distance", "sd", 2),
+               ("mean_cpu", "CPU s", 2),
                ("bk_vehicles", "BK vehicles", None), ("bk_distance", "BK distance", 2),
-               ("gap_vehicles", "gap vehicles", None), ("gap_distance", "gap distance %", 2)]
+               ("gap_vehicles", "gap vehicles", None), ("gap_distance", "gap distance %", 2),
+               ("caveat", "caveat", None)]
     CLASS_COLUMNS = [("class", "class", None), ("program", "program", None),
+                     ("set", "set", None),
                      ("instances", "instances", None), ("cnv", "CNV", None),
                      ("ctd", "CTD", 2), ("bk_instances", "BK instances", None),
-                     ("bk_cnv", "BK CNV", None), ("bk_ctd", "BK CTD", 2)]
+                     ("bk_cnv", "BK CNV", None), ("bk_ctd", "BK CTD", 2),
+                     ("caveat", "caveat", None)]
 
     @staticmethod
     def cell(value, decimals):
@@ -142,7 +200,11 @@ class Summary:
         text = ["# Results", ""] + table(self.COLUMNS, self.lines)
         text += ["", "Distances are travelled distances (matrix entries along the routes); "
                  "best = the best run by routes, then distance; gaps against the best-known "
-                 "figures, distance gap in percent.", ""]
+                 "figures, distance gap in percent. feasible: the runs with a checked "
+                 "feasible solution, stopped: of these, runs stopped by a signal (a time "
+                 "limit) after writing it. A caveat marks instances whose route-duration "
+                 "limit lies below the depot's horizon: the best-known figures were found "
+                 "without that limit, so their gaps cannot close.", ""]
         if self.classes:
             text += ["## Classes (CNV/CTD: totals over the class's instances, best runs)", ""]
             text += table(self.CLASS_COLUMNS, self.classes)

@@ -59,8 +59,8 @@ class ExperimentRun(unittest.TestCase):
                       nearest.stdout)
         self.assertEqual(first[0]["distance"], "2347.858255")
         self.assertTrue(os.path.isfile(os.path.join(self.results, "instances", "C101.txt")))
-        self.assertIn("| R101 | nearest | 2 | 2 | 23 |", read(os.path.join(self.results,
-                                                                         "summary.md")))
+        self.assertIn("| R101 | nearest | -t 0.2 | 2 | 2 | 0 | 23 |",
+                      read(os.path.join(self.results, "summary.md")))
 
         # A rerun runs nothing; one lost row is run again, and only that one.
         again = self.run_plan(*plan)
@@ -160,7 +160,9 @@ class ExperimentTaskStopped(unittest.TestCase):
             self.assertEqual(task.returncode, 143, errors)
             row = rows.read_row(results, plan.runs[0].key)
             self.assertIsNotNone(row)
-            self.assertIn("terminated by SIGTERM", row["note"])
+            self.assertIn("stopped by SIGTERM", row["note"])
+            self.assertEqual((row["status"], row["stopped"], row["check"]),
+                             ("143", "SIGTERM", "feasible"))
 
 
 def result_row(instance, program, seed, routes, distance, status="0", check="feasible"):
@@ -185,13 +187,17 @@ class ExperimentSummary(unittest.TestCase):
         self.assertEqual(r101["gap_vehicles"], 0)
         self.assertAlmostEqual(r101["gap_distance"], 100 * (1800 - 1650.8) / 1650.8)
         self.assertEqual(summary.classes, [{
-            "class": "R1", "program": "ts", "instances": 2, "cnv": 37, "ctd": 3300.0,
-            "bk_instances": 2, "bk_cnv": 36, "bk_ctd": 1650.80 + 1486.12}])
-        self.assertIn("| R101 | ts | 3 | 2 | 19 | 19.50 | 0.71 | 1800.00 |", summary.markdown())
-        self.assertIn("| R1 | ts | 2 | 37 | 3300.00 | 2 | 36 | 3136.92 |", summary.markdown())
-        self.assertTrue(summary.csv().startswith("instance,program,runs,checked,best_routes,"))
+            "class": "R1", "program": "ts", "set": "defaults", "instances": 2, "cnv": 37,
+            "ctd": 3300.0, "bk_instances": 2, "bk_cnv": 36, "bk_ctd": 1650.80 + 1486.12,
+            "caveat": ""}])
+        self.assertIn("| R101 | ts | defaults | 3 | 2 | 0 | 19 | 19.50 | 0.71 | 1800.00 |",
+                      summary.markdown())
+        self.assertIn("| R1 | ts | defaults | 2 | 37 | 3300.00 | 2 | 36 | 3136.92 |  |",
+                      summary.markdown())
+        self.assertTrue(summary.csv().startswith("instance,program,set,runs,checked,stopped,"
+                                                 "best_routes,"))
         self.assertEqual(summary.classes_csv().splitlines()[1],
-                         "R1,ts,2,37,3300.000000,2,36,3136.920000")
+                         "R1,ts,defaults,2,37,3300.000000,2,36,3136.920000,")
 
     def test_missing_or_malformed_best_known_table(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -206,8 +212,8 @@ class ExperimentSummary(unittest.TestCase):
             self.assertIn("expected the columns instance, vehicles, distance", done.stderr)
             done = tool("experiment", "summary", folder)  # the tables under data/
             self.assertEqual(done.returncode, 0, done.stderr)
-            self.assertIn("| R101 | ts | 1 | 1 | 20 | 20.00 | 0.00 | 1700.00 | 1700.00 | 0.00 "
-                          "| 19 | 1650.80 | 1 | 2.98 |", done.stdout)
+            self.assertIn("| R101 | ts | defaults | 1 | 1 | 0 | 20 | 20.00 | 0.00 | 1700.00 "
+                          "| 1700.00 | 0.00 |  | 19 | 1650.80 | 1 | 2.98 |  |", done.stdout)
 
 
 class ExperimentSlurmScript(unittest.TestCase):
@@ -215,10 +221,12 @@ class ExperimentSlurmScript(unittest.TestCase):
         self.assertEqual(slurm.chunks(8, 0), (1, 8))
         self.assertEqual(slurm.chunks(2500, 0), (3, 834))
         self.assertEqual(slurm.chunks(10, 4), (4, 3))
-        script = slurm.job_script("/r es", "/t/experiment", 4, 3, time_limit="00:05:00")
+        script = slurm.job_script("/r es", slurm.Script("python3", "/c o", "/c o/bin"), 4, 3,
+                                  time_limit="00:05:00")
         self.assertIn("#SBATCH --array=0-2\n", script)
         self.assertIn("#SBATCH --time=00:05:00\n", script)
-        self.assertIn("/t/experiment task --chunk 4 '/r es' \"$SLURM_ARRAY_TASK_ID\"", script)
+        self.assertIn("\nexec python3 '/c o/tools/experiment' task --chunk 4 --bin '/c o/bin' "
+                      "'/r es' \"$SLURM_ARRAY_TASK_ID\"\n", script)
 
     def test_unsafe_sbatch_values_are_refused(self):
         with tempfile.TemporaryDirectory() as folder:
