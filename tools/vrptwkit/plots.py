@@ -80,21 +80,6 @@ def save(plt, figure, path):
         plt.close(figure)
 
 
-def save_all(plt, figure, stem, formats):
-    """The figure as STEM.FORMAT for each format; returns the paths."""
-    paths = []
-    for name in formats:
-        path = f"{stem}.{name}"
-        try:
-            figure.savefig(path, bbox_inches="tight")
-        except OSError as error:
-            plt.close(figure)
-            raise OSError(error.errno, error.strerror, error.filename or path) from None
-        paths.append(path)
-    plt.close(figure)
-    return paths
-
-
 def series_style(k, count=None):
     """Colour, line style and marker of series K: no two of the first 60 alike."""
     return {"color": palette(max(count or 0, k + 1), k), "linestyle": LINE_STYLES[k % 6],
