@@ -55,6 +55,11 @@ void LocalSearch::apply(const Plan& plan) {
         if (base)
             nodes.insert(nodes.end(), base->nodes.begin() + r.from, base->nodes.end());
     }
+    // Nodes leave their old routes first; the new contents index them again.
+    for (int k = 0; k < plan.count; k++)
+        if (plan.routes[k].route >= 0)
+            for (int x : s.routes[plan.routes[k].route].nodes)
+                s.routeOf[x] = -1;
     for (int k = 0; k < plan.count; k++) {
         int route = plan.routes[k].route;
         if (route < 0) {
@@ -78,6 +83,21 @@ bool LocalSearch::improveBy(const Plan& plan) {
         return true;
     }
     return false;
+}
+
+bool LocalSearch::removeNode(int node) {
+    SearchSolution& s = *S_;
+    const int r = s.routeOf[node], i = s.positionOf[node];
+    Plan plan;
+    plan.add(r, i, i + 1);
+    double delta;
+    int change;
+    if (!evaluate(plan, delta, change))
+        return false;
+    apply(plan);
+    counts.moves--; // not an improving move
+    s.unplaced.push_back(node);
+    return true;
 }
 
 bool LocalSearch::bestInsertion(int node, int& route, int& position, double& added,

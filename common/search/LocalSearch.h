@@ -41,6 +41,9 @@ class LocalSearch {
     void apply(const Plan& plan);
     // Evaluates plan and applies it when it improves; returns whether it did.
     bool improveBy(const Plan& plan);
+    // Takes node out of its route into the unplaced customers when the route
+    // keeps every rule without it (the times of the customers after it change).
+    bool removeNode(int node);
 
     // The best feasible place for an unplaced customer: route and position (in
     // a route with routeCount() as route: a new route), and the added route

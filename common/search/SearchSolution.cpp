@@ -12,6 +12,15 @@ SearchSolution::SearchSolution(const Problem& problem)
             spaced = true;
 }
 
+SearchSolution& SearchSolution::operator=(const SearchSolution& other) {
+    routes = other.routes;
+    routeOf = other.routeOf;
+    positionOf = other.positionOf;
+    unplaced = other.unplaced;
+    spaced = other.spaced;
+    return *this;
+}
+
 void SearchSolution::load(const Solution& solution) {
     routes.clear();
     unplaced.clear();
@@ -143,11 +152,13 @@ void SearchSolution::dropEmptyRoutes() {
         index(r);
 }
 
-void SearchSolution::remove(int node) {
-    const int r = routeOf[node];
-    routes[r].nodes.erase(routes[r].nodes.begin() + positionOf[node]);
-    routeOf[node] = -1;
-    update(r);
+void SearchSolution::removeRoute(int r) {
+    for (int x : routes[r].nodes) {
+        routeOf[x] = -1;
+        unplaced.push_back(x);
+    }
+    routes[r].nodes.clear();
+    dropEmptyRoutes();
 }
 
 void SearchSolution::insert(int node, int r, int p) {

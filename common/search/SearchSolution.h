@@ -15,6 +15,9 @@ namespace search {
 class SearchSolution {
   public:
     explicit SearchSolution(const Problem& problem);
+    SearchSolution(const SearchSolution&) = default;
+    // Copies the routes of a solution of the same instance.
+    SearchSolution& operator=(const SearchSolution& other);
 
     // Takes the routes of a solution's sequence (complete or not). A route that
     // breaks a rule of this search is split where it breaks; a customer no route
@@ -41,9 +44,8 @@ class SearchSolution {
     void update(int r);
     // Drops the empty routes (the node index follows).
     void dropEmptyRoutes();
-    // Takes node out of its route (the route is updated; an emptied route stays
-    // until dropEmptyRoutes).
-    void remove(int node);
+    // Takes route r out: its customers become unplaced.
+    void removeRoute(int r);
     // Inserts node at position p of route r (r = routeCount() opens a new route).
     void insert(int node, int r, int p);
 
