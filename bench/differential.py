@@ -2,6 +2,12 @@
 """Differential runs: this build's programs against the code before the fast paths.
 
     bench/differential.py [--cases N] [--seed S] [--jobs J] [--build DIR] [--baseline COMMIT]
+    bench/differential.py --print-baseline
+
+The baseline is the commit's plain code with the later rule for the return to
+the depot applied (bench/baseline-depot-return.patch), built once into
+build-baseline-HASH/; --print-baseline builds it and prints its bin directory
+(the golden files are generated with it).
 
 Draws N runs (program, instance, options, seed) from S, runs each with both
 builds under the test clock (TEST_CPU_CLOCK_STEP), so both take the same
@@ -14,16 +20,25 @@ when any run differs, and the generated instances are then kept.
 """
 import argparse
 import concurrent.futures
+import hashlib
+import io
 import os
 import random
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run import BASELINE, ROOT, build_baseline  # noqa: E402
+from run import BASELINE, ROOT  # noqa: E402
+
+# The rule for the return to the depot (a customer is appended only when its
+# route can still close in time; a swap's implied last return is tested like a
+# depot entry), applied to the baseline's plain solution model, so that both
+# builds follow the same rules.
+MEND = os.path.join(ROOT, "bench", "baseline-depot-return.patch")
 
 CPU_FIGURE = re.compile(r" cpu [0-9.e+-]+$", re.M)
 SOLOMON = ["R101.txt", "RC105.txt", "C101.txt"]
@@ -68,6 +83,30 @@ def draw_runs(rng, cases, directory):
     return runs
 
 
+def build_mended_baseline(commit):
+    """Builds the baseline commit with MEND applied, once per commit and patch."""
+    with open(MEND, "rb") as f:
+        digest = hashlib.sha1(commit.encode() + b"\0" + f.read()).hexdigest()[:10]
+    directory = os.path.join(ROOT, f"build-baseline-{digest}")
+    binaries = os.path.join(directory, "bin")
+    programs = ["acs", "mmas", "ts", "nearest"]
+    if all(os.path.exists(os.path.join(binaries, p)) for p in programs):
+        return binaries
+    source = os.path.join(directory, "src")
+    shutil.rmtree(source, ignore_errors=True)
+    os.makedirs(source)
+    archive = subprocess.run(["git", "-C", ROOT, "archive", commit], check=True,
+                             capture_output=True).stdout
+    tarfile.open(fileobj=io.BytesIO(archive)).extractall(source)
+    with open(MEND, "rb") as f:
+        subprocess.run(["patch", "-s", "-p1", "-d", source], stdin=f, check=True)
+    subprocess.run(["cmake", "-S", source, "-B", directory, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DBUILD_TESTING=OFF"], check=True, capture_output=True)
+    subprocess.run(["cmake", "--build", directory, "-j", "2", "--target"] + programs,
+                   check=True, capture_output=True)
+    return binaries
+
+
 def outcome(binary, args, step):
     env = dict(os.environ, TEST_CPU_CLOCK_STEP=step)
     proc = subprocess.run([binary] + args, env=env, capture_output=True, timeout=900)
@@ -81,9 +120,14 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="runs at a time")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build to check")
     parser.add_argument("--baseline", default=BASELINE, help="commit to compare with")
+    parser.add_argument("--print-baseline", action="store_true",
+                        help="build the baseline and print its bin directory")
     opts = parser.parse_args()
+    if opts.print_baseline:
+        print(build_mended_baseline(opts.baseline))
+        return 0
 
-    base = build_baseline(opts.baseline, os.path.join(ROOT, "build-baseline"))
+    base = build_mended_baseline(opts.baseline)
     fast = os.path.join(opts.build, "bin")
     directory = tempfile.mkdtemp(prefix="differential-")
     runs = draw_runs(random.Random(opts.seed), opts.cases, directory)

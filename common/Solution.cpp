@@ -27,7 +27,6 @@ void Solution::Evaluation::prepare(int positions, int nodes) {
     }
 }
 
-
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     : std::vector<int>(static_cast<std::size_t>(p->numberOfCustomers + depots), 0), rg(rnd),
       costSoFar(0), costSoFar_prov(0), currentTime(0), totNodes(p->numberOfCustomers + depots),
@@ -72,12 +71,19 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
                       p->demand[k],
                       p->distDays[k],
                       0,
-                      next};
+                      next,
+                      false};
         for (int tw = 0; tw < W; tw++)
             if (p->endTW[k][tw] != 0) {
                 windows_[next++] = Window{p->startTW[k][tw], p->endTW[k][tw], tw};
                 f.windows++;
             }
+    }
+    // A route's first customer is served from where the cost update puts it,
+    // after a departure at g or at 0; the depot's windows are listed by now.
+    for (int k = 0; k < n; k++) {
+        const double g = p->startTW[k][0] - p->distanceMatrix[0][k];
+        facts_[k].opensInTime = returnsInTime(k, facts_[k].openerStart, g > 0 ? g : 0);
     }
 }
 
@@ -100,8 +106,9 @@ Solution::State Solution::current() {
 }
 
 Solution::State Solution::provisional() {
-    return State{node_prov,         vehicleUsed_prov, tot_quantity_prov, startService_prov,
-                 twUsed_prov,       &costSoFar_prov,  nullptr};
+    return State{
+        node_prov,       vehicleUsed_prov, tot_quantity_prov, startService_prov, twUsed_prov,
+        &costSoFar_prov, nullptr};
 }
 
 double Solution::advance(Cursor& at, int x, int tw, double& opened) const {
@@ -138,9 +145,10 @@ double Solution::advance(Cursor& at, int x, int tw, double& opened) const {
     return at.start - previous;
 }
 
-int Solution::feasibility(const State& s, int j, int i) const {
+int Solution::feasibility(const State& s, int j, int i, bool closing) const {
     const Problem& P = *problem;
-    Cursor at{s.nodes[i - 1], s.startService[i - 1], s.vehicleUsed[i - 1], s.tot_quantity[i - 1], 0};
+    Cursor at{s.nodes[i - 1], s.startService[i - 1], s.vehicleUsed[i - 1], s.tot_quantity[i - 1],
+              0};
     if (at.node != 0) {
         int q = i - 1; // the depot entry that opened this route
         while (s.nodes[q] != 0)
@@ -156,6 +164,10 @@ int Solution::feasibility(const State& s, int j, int i) const {
             if (P.original[s.nodes[z]] == P.original[j] &&
                 !daysApart(s.startService[z], start, P.distDays[j]))
                 return -1;
+    // The route must be able to close right after the customer.
+    if (closing && result != -1 && j != 0 &&
+        (at.node == 0 ? !facts_[j].opensInTime : !returnsInTime(j, start, at.departure)))
+        return -1;
     return result;
 }
 
@@ -206,7 +218,9 @@ void Solution::update(const State& s, int i, double TWstart, int TW) const {
     s.tot_quantity[i] = s.tot_quantity[i - 1] + P.demand[x];
 }
 
-int Solution::checkFeasibilityProv(int j, int i) { return feasibility(provisional(), j, i); }
+int Solution::checkFeasibilityProv(int j, int i) {
+    return feasibility(provisional(), j, i);
+}
 
 void Solution::ComputeCostSoFar(int i, double TWstart, int TW) {
     update(current(), i, TWstart, TW);
@@ -443,7 +457,8 @@ bool Solution::fastSwap(int i, int L) {
             // The current sequence fails here; this one is evaluated from here on.
             fallback = p;
             if (p > regionEnd) {
-                cur = Cursor{s[c - 1], E.startService[c - 1], E.vehicleUsed[c - 1], E.load[c - 1], 0};
+                cur =
+                    Cursor{s[c - 1], E.startService[c - 1], E.vehicleUsed[c - 1], E.load[c - 1], 0};
                 if (cur.node != 0)
                     cur.departure = E.startService[E.routeStart[c - 1]];
             }
@@ -458,6 +473,18 @@ bool Solution::fastSwap(int i, int L) {
             !spaced(x, E.startService[c], p))
             return false;
     }
+    // The implied return after the last route is tested like a depot entry.
+    Cursor last = cur;
+    if (regionEnd < length && fallback == length) {
+        // The last route is one of the later routes, taken from the evaluation.
+        const int c = L - 1;
+        last = Cursor{s[c], E.startService[c], E.vehicleUsed[c], E.load[c], 0};
+        if (last.node != 0)
+            last.departure = E.startService[E.routeStart[c]];
+    }
+    double returned = 0;
+    if (windowAfter(last, 0, returned) < 0)
+        return false;
     cost += P.distanceMatrix[node(length - 1)][0] + P.service;
     costSoFar_prov = cost;
     if (!(noDepots_prov < noDepots || cost < costSoFar))
@@ -486,8 +513,8 @@ bool Solution::fastSwap(int i, int L) {
                 continue;
             from = q + 1;
         }
-        startService[q] = fromEvaluation(from) ? E.startService[evaluatedIndex(q)]
-                                               : startService_prov[q];
+        startService[q] =
+            fromEvaluation(from) ? E.startService[evaluatedIndex(q)] : startService_prov[q];
     }
     // The kept evaluation becomes that of the sequence taken over, which passes
     // every test: its terms are the evaluated ones or, in the later routes, the

@@ -86,12 +86,14 @@ class Solution : public std::vector<int> {
     struct NodeFacts {
         double toDepot;     // distanceMatrix[k][0]
         double openerStart; // service start of k as a route's first customer
-        long long room;     // capacity[vehicle[k]] - demand[k]: the load a route bound to no vehicle may carry before k
-        int vehicle;        // vehicle[k]
-        int demand;         // demand[k]
-        int distDays;       // distDays[k]
-        int windows;        // windows in use (end not 0), listed by windowsOf(k)
-        int firstWindow;    // where they stand in the list of all windows in use
+        long long room;   // capacity[vehicle[k]] - demand[k]: the load a route bound to no vehicle
+                          // may carry before k
+        int vehicle;      // vehicle[k]
+        int demand;       // demand[k]
+        int distDays;     // distDays[k]
+        int windows;      // windows in use (end not 0), listed by windowsOf(k)
+        int firstWindow;  // where they stand in the list of all windows in use
+        bool opensInTime; // a route opened by k can return to the depot in time
     };
     // One window in use of a node.
     struct Window {
@@ -104,24 +106,24 @@ class Solution : public std::vector<int> {
     // visits, absent pairs (end 0) left out.
     static const Window* windowsOf(int k) { return windows_.data() + facts_[k].firstWindow; }
 
-    Random* rg;             // the random stream given at construction (stored only)
-    double costSoFar;       // total route time: travel, waiting and service, minutes
-    double costSoFar_prov;  // provisional twin
-    double currentTime;     // service start at the node appended last (0 after a depot)
-    int* vehicleUsed;       // per position: vehicle the route is bound to so far (0: none)
-    double* startService;   // per position: service start; at a depot, the next route's departure
+    Random* rg;            // the random stream given at construction (stored only)
+    double costSoFar;      // total route time: travel, waiting and service, minutes
+    double costSoFar_prov; // provisional twin
+    double currentTime;    // service start at the node appended last (0 after a depot)
+    int* vehicleUsed;      // per position: vehicle the route is bound to so far (0: none)
+    double* startService;  // per position: service start; at a depot, the next route's departure
     double* startService_prov; // provisional twin
-    int totNodes;           // positions of the sequence and of every per-position array
-    int* vehicleUsed_prov;  // provisional twin
-    int* tot_quantity;      // per position: load of the route up to here (0 at a depot)
-    int* tot_quantity_prov; // provisional twin
-    int* twUsed;            // per position: index of the window used
-    int* twUsed_prov;       // provisional twin
-    int* node_prov;         // the provisional sequence
-    int noDepots;           // depot entries after position 0 (routes - 1)
-    int noDepots_prov;      // provisional twin
-    bool* feasible;         // per node: outcome of its latest checkFeasibility
-    int inserted;           // nodes placed, the depot at position 0 included
+    int totNodes;              // positions of the sequence and of every per-position array
+    int* vehicleUsed_prov;     // provisional twin
+    int* tot_quantity;         // per position: load of the route up to here (0 at a depot)
+    int* tot_quantity_prov;    // provisional twin
+    int* twUsed;               // per position: index of the window used
+    int* twUsed_prov;          // provisional twin
+    int* node_prov;            // the provisional sequence
+    int noDepots;              // depot entries after position 0 (routes - 1)
+    int noDepots_prov;         // provisional twin
+    bool* feasible;            // per node: outcome of its latest checkFeasibility
+    int inserted;              // nodes placed, the depot at position 0 included
 
   protected:
     Control& control_; // the run's parameter object
@@ -130,9 +132,9 @@ class Solution : public std::vector<int> {
     // Index of the sequence kept by ComputeCostSoFar while a construction
     // appends position after position, so that a test at the next position
     // finds the route's departure and the customer's earlier visits directly.
-    int* positionOf;   // per node: position where ComputeCostSoFar last placed it
-    int indexedUpTo;   // positions 1 .. indexedUpTo - 1 were placed in order; -1: no index
-    int routeStartAt;  // last depot position among the indexed ones
+    int* positionOf;  // per node: position where ComputeCostSoFar last placed it
+    int indexedUpTo;  // positions 1 .. indexedUpTo - 1 were placed in order; -1: no index
+    int routeStartAt; // last depot position among the indexed ones
 
     // The evaluation of a sequence, as ComputeCostSwap's re-evaluation computes
     // it, kept between calls: an exchange changes one or two routes, so the
@@ -142,25 +144,27 @@ class Solution : public std::vector<int> {
     // the sequence evaluated differs from the one at hand, and dropped when a
     // solution is created (the instance may have changed).
     struct Evaluation {
-        int length = -1;               // positions evaluated; -1: none
-        int passed = 0;                // positions 1 .. passed - 1 passed their test
-        int vehicle0 = 0;              // vehicleUsed[0] and tot_quantity[0] it started from
+        int length = -1;  // positions evaluated; -1: none
+        int passed = 0;   // positions 1 .. passed - 1 passed their test
+        int vehicle0 = 0; // vehicleUsed[0] and tot_quantity[0] it started from
         int load0 = 0;
-        std::vector<int> seq;          // the sequence evaluated
-        std::vector<double> startService; // per position: service start (departure at a depot before an opener)
-        std::vector<int> vehicleUsed;  // per position: route vehicle so far
-        std::vector<int> load;         // per position: route load so far
-        std::vector<int> twUsed;       // per position: window index
-        std::vector<double> term;      // per position: what it adds to the cost
+        std::vector<int> seq; // the sequence evaluated
+        std::vector<double>
+            startService; // per position: service start (departure at a depot before an opener)
+        std::vector<int> vehicleUsed;   // per position: route vehicle so far
+        std::vector<int> load;          // per position: route load so far
+        std::vector<int> twUsed;        // per position: window index
+        std::vector<double> term;       // per position: what it adds to the cost
         std::vector<double> prefixCost; // per position: the cost summed up to it
-        std::vector<double> exchangedTerm; // per position: the term the exchange's evaluation found there
-        std::vector<int> routeStart;   // per position: the depot position that opened its route
-        std::vector<int> nextVisit;    // per position: next position of the same customer, or -1
-        std::vector<int> firstVisit;   // per customer: its first position, valid when stamped
-        std::vector<int> firstStamp;   // per customer: build number that set firstVisit
-        int build = 0;                 // builds so far
-        std::vector<int> regionMark;   // per customer: exchange whose re-evaluated routes visit it
-        int exchange = 0;              // exchanges evaluated so far
+        std::vector<double>
+            exchangedTerm;           // per position: the term the exchange's evaluation found there
+        std::vector<int> routeStart; // per position: the depot position that opened its route
+        std::vector<int> nextVisit;  // per position: next position of the same customer, or -1
+        std::vector<int> firstVisit; // per customer: its first position, valid when stamped
+        std::vector<int> firstStamp; // per customer: build number that set firstVisit
+        int build = 0;               // builds so far
+        std::vector<int> regionMark; // per customer: exchange whose re-evaluated routes visit it
+        int exchange = 0;            // exchanges evaluated so far
         // Room for positions positions and nodes nodes; forgets the evaluation.
         void prepare(int positions, int nodes);
     };
@@ -186,6 +190,14 @@ class Solution : public std::vector<int> {
                            double& travel) const;
     // Whether the spacing between a visit starting at start and one at other keeps distDays.
     static inline bool daysApart(double other, double start, int distDays);
+    // Whether the depot takes a return arriving at a on a route that left at
+    // departure: the test a depot entry meets in a swap evaluation.
+    inline bool depotAccepts(double a, double departure) const;
+    // Whether the route can still close right after customer j, served from
+    // start on a route that left at departure.
+    inline bool returnsInTime(int j, double start, double departure) const {
+        return depotAccepts(start + facts_[j].toDepot + problem->service, departure);
+    }
     static constexpr double MINUTES_PER_DAY = 1440.0;
     // Moves the cursor to node x placed with window tw; returns what the cost
     // gains and, for a route opener, the route's departure in opened.
@@ -214,7 +226,9 @@ class Solution : public std::vector<int> {
     };
     State current();
     State provisional();
-    int feasibility(const State& s, int j, int i) const;
+    // closing: an append test, which also needs the route to be able to close
+    // right after a customer j (the provisional test does not ask this).
+    int feasibility(const State& s, int j, int i, bool closing = false) const;
     void update(const State& s, int i, double TWstart, int TW) const;
     void printHeader(std::ostream& os) const;
     int printedLength() const;
@@ -277,6 +291,20 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start, const W
     return -1;
 }
 
+inline bool Solution::depotAccepts(double a, double departure) const {
+    const Problem& P = *problem;
+    const NodeFacts& f = facts_[0];
+    const Window* windows = windowsOf(0);
+    for (int t = 0; t < f.windows; t++) {
+        const Window& w = windows[t];
+        if (w.start >= a)
+            return w.start + f.toDepot + P.service - departure <= P.duration;
+        if (w.end > a)
+            return a + f.toDepot - departure <= P.duration;
+    }
+    return false;
+}
+
 inline bool Solution::daysApart(double other, double start, int distDays) {
     const double days = std::trunc(other / MINUTES_PER_DAY - start / MINUTES_PER_DAY);
     return !(std::fabs(days) < distDays);
@@ -286,8 +314,8 @@ inline Solution::AppendPoint Solution::appendPoint(int i) const {
     if (indexedUpTo != i)
         return AppendPoint{Cursor{0, 0, 0, 0, 0}, i, false};
     const int* s = data();
-    return AppendPoint{Cursor{s[i - 1], startService[i - 1], vehicleUsed[i - 1], tot_quantity[i - 1],
-                              startService[routeStartAt]},
+    return AppendPoint{Cursor{s[i - 1], startService[i - 1], vehicleUsed[i - 1],
+                              tot_quantity[i - 1], startService[routeStartAt]},
                        i, true};
 }
 
@@ -314,19 +342,28 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j, const Win
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];
                 const int z = positionOf[m];
-                if (z >= 1 && z < i && s[z] == m && !daysApart(startService[z], start, P.distDays[j])) {
+                if (z >= 1 && z < i && s[z] == m &&
+                    !daysApart(startService[z], start, P.distDays[j])) {
                     result = -1;
                     break;
                 }
             }
         }
+        // The route must be able to close right after the customer.
+        if (result != -1 && j != 0) {
+            const bool opens = !AfterCustomer && point.at.node == 0;
+            if (opens ? !facts_[j].opensInTime : !returnsInTime(j, start, point.at.departure))
+                result = -1;
+        }
     } else {
-        result = feasibility(current(), j, i);
+        result = feasibility(current(), j, i, true);
     }
     feasible[j] = result != -1;
     return result;
 }
 
-inline int Solution::checkFeasibility(int j, int i) { return checkFeasibility(appendPoint(i), j); }
+inline int Solution::checkFeasibility(int j, int i) {
+    return checkFeasibility(appendPoint(i), j);
+}
 
 #endif

@@ -46,8 +46,15 @@ CheckResult SolutionChecker::check(const std::vector<int>& sequence) {
             continueRoute(i);
         prev_ = i;
     }
-    if (seq_[prev_] == 0)
+    if (seq_[prev_] == 0) {
         report("empty", prev_, "the route has no customer", false);
+    } else {
+        // The implied return after the last route meets the test of a depot
+        // entry; it stands at the position after the sequence.
+        seq_.push_back(0);
+        checkReturn(length);
+        seq_.pop_back();
+    }
     endRoute(); // the implied return after the last route
     result_.routes = route_;
     checkMissing();
@@ -99,7 +106,10 @@ void SolutionChecker::recordVisit(int i, double distance, double arrival, int wi
     // The day of the service start, held to the int range (a start of a
     // thousand million days or one that is not a number has no meaningful day).
     const double day = std::floor(start_[i] / MINUTES_PER_DAY);
-    visit.day = !(day == day) ? 0 : day <= INT_MIN ? INT_MIN : day >= INT_MAX ? INT_MAX : static_cast<int>(day);
+    visit.day = !(day == day)    ? 0
+                : day <= INT_MIN ? INT_MIN
+                : day >= INT_MAX ? INT_MAX
+                                 : static_cast<int>(day);
     route.visits.push_back(visit);
 }
 

@@ -154,7 +154,8 @@ void Construction::dropDead() {
     if (!(cv == rv || rv == 0 || cv == 0))
         return true;
     if (loadsGrow_ && (rv != 0 || cv != 0) &&
-        static_cast<long long>(P.demand[c]) + sol.tot_quantity[step_ - 1] > P.capacity[rv != 0 ? rv : cv])
+        static_cast<long long>(P.demand[c]) + sol.tot_quantity[step_ - 1] >
+            P.capacity[rv != 0 ? rv : cv])
         return true;
     // Every later arrival at c in this route is at least this.
     const double earliest = sol.startService[step_ - 1] + nearestIn_[c] + P.service;
@@ -180,7 +181,8 @@ void Construction::dropDead() {
     // end of a reachable window or the latest start the duration allows. The
     // test is not repeated before then (a test skipped only forgoes a pruning).
     change = std::min(change, departure + P.duration - P.service - toDepot);
-    retest_[c] = Retest{route_, change - nearestIn_[c] - P.service - 1e-6 * (1 + std::fabs(change))};
+    retest_[c] =
+        Retest{route_, change - nearestIn_[c] - P.service - 1e-6 * (1 + std::fabs(change))};
     return false;
 }
 
@@ -319,7 +321,8 @@ int Construction::chooseNext(Ant& ant) {
         if (listed >= 0)
             return listed;
     }
-    const Ant::Weights w = Ant::weights(source_, control_, pheromoneMatrix, eta, theta, sol.feasible);
+    const Ant::Weights w =
+        Ant::weights(source_, control_, pheromoneMatrix, eta, theta, sol.feasible);
     const bool unit = w.alpha == 1.0 && w.beta == 1.0 && w.nu == 1.0;
     // A route's first customer from the depot of an indexed sequence, with the
     // empty load and no vehicle a depot gives the route.
@@ -376,15 +379,16 @@ int Construction::chooseOpener(Ant& ant, const Solution::AppendPoint& point,
     Solution& sol = *sol_;
     if (openersOf_ != construction_) {
         // A customer opens a route from an empty load unless its demand exceeds
-        // its vehicle's capacity; its weight stays the same all through the
-        // construction (its heuristics depend on IN only, its trail from the
-        // depot changes only when it is taken).
+        // its vehicle's capacity or the route could not return in time; its
+        // weight stays the same all through the construction (its heuristics
+        // depend on IN only, its trail from the depot changes only when it is taken).
         openersOf_ = construction_;
         openers_.clear();
         openerWeight_.clear();
         const double* trail = w.pheromoneMatrix[0];
         for (int c = 1; c < problem_->numberOfCustomers; c++) {
-            if (placedIn_[c] == construction_ || Solution::nodeFacts(c).room < 0)
+            const Solution::NodeFacts& facts = Solution::nodeFacts(c);
+            if (placedIn_[c] == construction_ || facts.room < 0 || !facts.opensInTime)
                 continue;
             double etaValue;
             double thetaValue;
@@ -439,11 +443,13 @@ void Construction::takeArc(int from, int to) {
         onArc_(control_, from, to);
 }
 
-void Construction::evaluateCandidate(int c) { evaluateAt(sol_->appendPoint(step_), c); }
+void Construction::evaluateCandidate(int c) {
+    evaluateAt(sol_->appendPoint(step_), c);
+}
 
 template <bool AfterCustomer>
-[[gnu::always_inline]] inline bool Construction::evaluate(const Solution::AppendPoint& point,
-                                                          int c, double& etaOut, double& thetaOut) {
+[[gnu::always_inline]] inline bool Construction::evaluate(const Solution::AppendPoint& point, int c,
+                                                          double& etaOut, double& thetaOut) {
     const Problem& P = *problem_;
     Solution& sol = *sol_;
     const Solution::Window* chosen = nullptr;

@@ -20,16 +20,35 @@ struct State {
 };
 
 State current(Solution& s) {
-    return State{s.data(), s.vehicleUsed, s.tot_quantity, s.startService, s.twUsed, &s.costSoFar,
-                 &s.currentTime};
+    return State{s.data(), s.vehicleUsed, s.tot_quantity, s.startService,
+                 s.twUsed, &s.costSoFar,  &s.currentTime};
 }
 
 State provisional(Solution& s) {
-    return State{s.node_prov,   s.vehicleUsed_prov, s.tot_quantity_prov, s.startService_prov,
-                 s.twUsed_prov, &s.costSoFar_prov,  nullptr};
+    return State{s.node_prov,
+                 s.vehicleUsed_prov,
+                 s.tot_quantity_prov,
+                 s.startService_prov,
+                 s.twUsed_prov,
+                 &s.costSoFar_prov,
+                 nullptr};
 }
 
-int feasibility(const Problem& P, const State& s, int j, int i) {
+// The test a depot entry meets: a return arriving at a on a route that left at departure.
+bool depotAccepts(const Problem& P, double a, double departure) {
+    for (int tw = 0; tw < P.maxTW; tw++) {
+        if (P.endTW[0][tw] == 0)
+            continue;
+        if (P.startTW[0][tw] >= a)
+            return P.startTW[0][tw] + P.distanceMatrix[0][0] + P.service - departure <= P.duration;
+        if (P.endTW[0][tw] > a)
+            return a + P.distanceMatrix[0][0] - departure <= P.duration;
+    }
+    return false;
+}
+
+// closing: the append test, which also asks that the route can close right after customer j.
+int feasibility(const Problem& P, const State& s, int j, int i, bool closing = false) {
     const int y = s.nodes[i - 1];
     const int rv = s.vehicleUsed[i - 1];
     const int cv = P.vehicle[j];
@@ -41,15 +60,17 @@ int feasibility(const Problem& P, const State& s, int j, int i) {
 
     int result = -1;
     double start = 0;
+    double departure = 0;
     if (y == 0) {
         result = 0;
         const double g = P.startTW[j][0] - P.distanceMatrix[0][j];
         start = g > 0 ? P.startTW[j][0] : P.distanceMatrix[0][j];
+        departure = g > 0 ? g : 0;
     } else {
         int q = i - 1;
         while (s.nodes[q] != 0)
             q--;
-        const double departure = s.startService[q];
+        departure = s.startService[q];
         const double a = s.startService[i - 1] + P.distanceMatrix[y][j] + P.service;
         for (int tw = 0; tw < P.maxTW; tw++) {
             if (P.endTW[j][tw] == 0)
@@ -84,6 +105,9 @@ int feasibility(const Problem& P, const State& s, int j, int i) {
             }
         }
     }
+    if (closing && result != -1 && j != 0 &&
+        !depotAccepts(P, start + P.distanceMatrix[j][0] + P.service, departure))
+        result = -1;
     return result;
 }
 
@@ -133,7 +157,7 @@ void update(const Problem& P, const State& s, int i, double TWstart, int TW) {
 } // namespace
 
 int checkFeasibility(Solution& sol, int j, int i) {
-    const int result = feasibility(*sol.getProblem(), current(sol), j, i);
+    const int result = feasibility(*sol.getProblem(), current(sol), j, i, true);
     sol.feasible[j] = result != -1;
     return result;
 }
@@ -181,6 +205,9 @@ bool computeCostSwap(Solution& sol, int i) {
             return false;
         update(P, prov, p, P.startTW[node][tw], tw);
     }
+    // The implied return after the last route, tested like a depot entry.
+    if (feasibility(P, prov, 0, length) == -1)
+        return false;
     sol.costSoFar_prov += P.distanceMatrix[sol.node_prov[length - 1]][0] + P.service;
 
     if (!(sol.noDepots_prov < sol.noDepots || sol.costSoFar_prov < sol.costSoFar))

@@ -14,6 +14,8 @@ using solution_test::appendSequence;
 using solution_test::fixtureProblem;
 using solution_test::TestRun;
 
+constexpr int SAME_AS_WINDOW = -2;
+
 struct FeasibilityCase {
     const char* what;
     const char* fixture;
@@ -21,7 +23,10 @@ struct FeasibilityCase {
     std::vector<int> prefix;            // positions 0 .. i - 1, already appended
     int candidate;                      // node tested at position i
     std::function<void(Problem&)> edit; // changes to the instance, or empty
-    int window;                         // expected result
+    int window;                         // expected result of the window, duration and day rules
+    // What checkFeasibility answers when it differs from window: -1 where the
+    // route could not close in time right after the candidate.
+    int appended = SAME_AS_WINDOW;
 };
 
 std::function<void(Problem&)> durationOf(int minutes) {
@@ -72,8 +77,9 @@ const FeasibilityCase CASES[] = {
      7,
      [](Problem& P) { P.capacity[1] = 11; },
      -1},
-    // Route start: no window and no duration test.
-    {"route start ignores a window past the horizon",
+    // Route start: no window and no duration test, but an append needs the
+    // route to be able to close right after it.
+    {"route start ignores a window past the horizon, not the closed depot",
      "windows.txt",
      10,
      {0},
@@ -83,14 +89,66 @@ const FeasibilityCase CASES[] = {
          P.endTW[5][0] = 5100;
          P.duration = 1;
      },
+     0,
+     -1},
+    {"route start within the depot's window and the duration",
+     "windows.txt",
+     10,
+     {0},
+     5,
+     [](Problem& P) {
+         P.startTW[5][0] = 2900;
+         P.endTW[5][0] = 2950;
+     },
      0},
-    {"second route start ignores windows and duration",
+    {"second route start ignores windows and duration, not the return",
      "windows.txt",
      10,
      {0, 1, 0},
      6,
      durationOf(1),
+     0,
+     -1},
+    // Served from 300 after leaving at 280: back at 330, 50 after the departure.
+    {"route start whose return makes exactly the limit",
+     "windows.txt",
+     10,
+     {0},
+     6,
+     durationOf(50),
      0},
+    {"route start whose return is one over the limit",
+     "windows.txt",
+     10,
+     {0},
+     6,
+     durationOf(49),
+     0,
+     -1},
+    // A customer the depot's window no longer takes back: served at 2960, back at 2990.
+    {"customer whose return reaches the depot before it closes",
+     "windows.txt",
+     10,
+     {0, 1},
+     5,
+     [](Problem& P) {
+         P.startTW[5][0] = 2960;
+         P.endTW[5][0] = 2970;
+         P.duration = 3000;
+     },
+     0},
+    {"customer whose return comes as the depot closes",
+     "windows.txt",
+     10,
+     {0, 1},
+     5,
+     [](Problem& P) {
+         P.startTW[5][0] = 2970;
+         P.endTW[5][0] = 2980;
+         P.duration = 3000;
+     },
+     0,
+     -1},
     // Windows.
     {"arrival exactly at a window's start reaches it", "windows.txt", 10, {0, 1}, 2, {}, 0},
     {"arrival exactly at a window's end misses it", "windows.txt", 10, {0, 1}, 3, {}, 1},
@@ -199,8 +257,9 @@ class SolutionFeasibility : public ::testing::TestWithParam<FeasibilityCase> {};
 TEST_P(SolutionFeasibility, WindowOrRefusal) {
     const FeasibilityCase& c = GetParam();
     Prepared s(c);
-    EXPECT_EQ(s.sol.checkFeasibility(c.candidate, s.i), c.window) << c.what;
-    EXPECT_EQ(s.sol.feasible[c.candidate], c.window >= 0) << c.what;
+    const int expected = c.appended == SAME_AS_WINDOW ? c.window : c.appended;
+    EXPECT_EQ(s.sol.checkFeasibility(c.candidate, s.i), expected) << c.what;
+    EXPECT_EQ(s.sol.feasible[c.candidate], expected >= 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, SolutionFeasibility, ::testing::ValuesIn(CASES),

@@ -57,6 +57,39 @@ Problem& fixtureProblem(const std::string& name, double service) {
     return fileProblem(testing_support::fixturePath("solution/" + name), service);
 }
 
+namespace {
+
+// The window node j would use at position i by the window, duration and day
+// rules alone, without asking that its route can close after it (the
+// provisional test, on a copy of positions 0 .. i - 1 that is undone after).
+int windowIgnoringTheReturn(Solution& sol, int j, int i) {
+    struct Saved {
+        int node, vehicle, load, tw;
+        double start;
+    };
+    std::vector<Saved> saved;
+    for (int p = 0; p < i; p++) {
+        saved.push_back({sol.node_prov[p], sol.vehicleUsed_prov[p], sol.tot_quantity_prov[p],
+                         sol.twUsed_prov[p], sol.startService_prov[p]});
+        sol.node_prov[p] = sol[p];
+        sol.vehicleUsed_prov[p] = sol.vehicleUsed[p];
+        sol.tot_quantity_prov[p] = sol.tot_quantity[p];
+        sol.twUsed_prov[p] = sol.twUsed[p];
+        sol.startService_prov[p] = sol.startService[p];
+    }
+    const int tw = sol.checkFeasibilityProv(j, i);
+    for (int p = 0; p < i; p++) {
+        sol.node_prov[p] = saved[p].node;
+        sol.vehicleUsed_prov[p] = saved[p].vehicle;
+        sol.tot_quantity_prov[p] = saved[p].load;
+        sol.twUsed_prov[p] = saved[p].tw;
+        sol.startService_prov[p] = saved[p].start;
+    }
+    return tw;
+}
+
+} // namespace
+
 void appendSequence(Solution& sol, const std::vector<int>& seq) {
     const Problem& P = *sol.getProblem();
     sol.costSoFar = 0;
@@ -73,7 +106,10 @@ void appendSequence(Solution& sol, const std::vector<int>& seq) {
             sol.ComputeCostSoFar(i, 0.0, 0);
             continue;
         }
-        const int tw = sol.checkFeasibility(node, i);
+        // A fixture may hold a route that cannot close in time, to test what follows.
+        int tw = sol.checkFeasibility(node, i);
+        if (tw < 0)
+            tw = windowIgnoringTheReturn(sol, node, i);
         if (tw < 0) {
             ADD_FAILURE() << "node " << node << " refused at position " << i;
             return;

@@ -39,11 +39,19 @@ const RuleCase CASES[] = {
     {"WindowAtClosingDepot", "rules.txt", "10", "0 6 5 0 1 4 0 2 0 3", 1,
      "window: route 1, position 3, node 0: return at 1230.000000 reaches none of the depot's "
      "windows\ncost: 909.000000\ndepots: 4\nrejected: 1 violation\n"},
-    // Node 1 is reached inside its window; its service counts towards the limit.
+    // The implied return after the last route, at the position after the
+    // sequence, meets the test of a depot entry.
+    {"WindowAtImpliedReturn", "rules.txt", "10", "0 1 4 0 2 0 3 0 6 5", 1,
+     "window: route 4, position 10, node 0: return at 1230.000000 reaches none of the depot's "
+     "windows\ncost: 909.000000\ndepots: 4\nrejected: 1 violation\n"},
+    // Node 1 is reached inside its window; its service counts towards the limit,
+    // and the implied return after it is over the limit as well.
     {"DurationAtCustomerCountsService", "rules.txt", "10", "0 2 4 0 3 0 6 0 5 1", 1,
      "duration: route 4, position 9, node 1: service at 579.000000 and the return make the "
      "route last 601.000000 from its departure at 0.000000, above the limit 600\n"
-     "cost: 1018.000000\ndepots: 4\nrejected: 1 violation\n"},
+     "duration: route 4, position 10, node 0: the route lasts 601.000000 from its departure at "
+     "0.000000, above the limit 600\n"
+     "cost: 1018.000000\ndepots: 4\nrejected: 2 violations\n"},
     {"DurationExactlyAtLimit", "rules.txt", "9.5", "0 2 4 0 3 0 6 0 5 1", 0,
      "cost: 1015.500000\ndepots: 4\nfeasible\n"},
     // A one-customer route: only its closing depot entry is tested.
