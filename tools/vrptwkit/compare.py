@@ -13,6 +13,7 @@ import csv
 import io
 import math
 import statistics
+import warnings
 
 from .summary import caveat, counts, instance_class, number, set_label
 
@@ -300,7 +301,10 @@ def wilcoxon(stats, figure, a, b, first, second):
     if not nonzero:
         test.update(statistic=None, p=None, better="", note="no differences to test")
         return test
-    result = stats.wilcoxon(first, second, zero_method="wilcox", alternative="two-sided")
+    with warnings.catch_warnings():
+        # SciPy warns where ties force its normal approximation; the p-value says so.
+        warnings.simplefilter("ignore")
+        result = stats.wilcoxon(nonzero, alternative="two-sided")
     test.update(statistic=float(result.statistic), p=float(result.pvalue),
                 better=a if sum(nonzero) < 0 else b, note="")
     return test

@@ -21,6 +21,7 @@ import json
 import os
 import re
 import shlex
+import tempfile
 from dataclasses import asdict, dataclass, fields
 
 from . import convert, rows
@@ -108,6 +109,20 @@ def file_hash(path):
         for block in iter(lambda: source.read(1 << 20), b""):
             digest.update(block)
     return digest.hexdigest()[:16]
+
+
+def converted_hash(path):
+    """The hash of what the solvers would read: the file itself, or its conversion
+    (a VRPLIB and a Solomon copy of one instance convert to the same file)."""
+    if is_instance_format(path):
+        return file_hash(path)
+    with tempfile.TemporaryDirectory() as folder:
+        target = os.path.join(folder, "instance.txt")
+        try:
+            convert.convert(path, target)
+        except convert.ConvertError:
+            return file_hash(path)
+        return file_hash(target)
 
 
 def split_list(text):
@@ -241,7 +256,7 @@ class Plan:
             name = instance_name(path)
             first = by_name.setdefault(name, path)
             if os.path.realpath(first) != os.path.realpath(path):
-                same = file_hash(first) == file_hash(path)
+                same = converted_hash(first) == converted_hash(path)
                 raise PlanError(
                     f"two instance files are named '{name}': {first} and {path} ("
                     + ("the same content" if same else "different content")
