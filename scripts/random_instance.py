@@ -7,16 +7,31 @@ Customers get 1 to 3 visits, windows spread over a few days, sometimes a require
 vehicle; the travel times are Euclidean distances of random points (asymmetric with
 a small random surcharge when the seed is odd).
 """
+import argparse
 import math
 import random
-import sys
+
+
+def positive(text):
+    value = int(text)
+    if value < 1:
+        raise argparse.ArgumentTypeError(f"expected a whole number of at least 1, not {text}")
+    return value
 
 
 def main():
-    seed = int(sys.argv[1])
-    customers = int(sys.argv[2]) if len(sys.argv) > 2 else 12
-    vehicles = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    windows = int(sys.argv[4]) if len(sys.argv) > 4 else 3
+    parser = argparse.ArgumentParser(
+        prog="random_instance.py", description=__doc__.split("\n\n")[0] + " " +
+        " ".join(__doc__.split("\n\n")[2].split()))
+    parser.add_argument("seed", type=int, help="the seed of the random stream")
+    parser.add_argument("customers", type=positive, nargs="?", default=12,
+                        help="customers besides the depot (default 12)")
+    parser.add_argument("vehicles", type=positive, nargs="?", default=3,
+                        help="vehicles (default 3)")
+    parser.add_argument("windows", type=positive, nargs="?", default=3,
+                        help="window pairs per record (default 3)")
+    args = parser.parse_args()
+    seed, customers, vehicles, windows = args.seed, args.customers, args.vehicles, args.windows
     rng = random.Random(seed)
     days = rng.randint(1, 5)
     horizon = 1440 * days
