@@ -1,6 +1,7 @@
 #include "Control_acs.h"
 
 #include "ColonyOptionRows.h"
+#include "HybridOptionRows.h"
 #include "colonyOptions.h"
 
 using colony_options::writeColonyBlock;
@@ -23,6 +24,8 @@ const OptionSpec ACS_ROWS[] = {
     colony_rows::ALPHA,
     colony_rows::NU,
     colony_rows::BETA,
+    hybrid_rows::LSX,
+    hybrid_rows::LSK,
 };
 
 const ProgramOptions ACS_OPTIONS = {"acs", {ACS_ROWS, std::size(ACS_ROWS)}};
@@ -41,6 +44,8 @@ Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv, ACS_OPTION
     ALPHA = doubleOption("-alpha");
     NU = doubleOption("-nu");
     BETA = doubleOption("-beta");
+    LSX = intOption("-lsx");
+    LSK = intOption("-lsk");
     if (parameterExists("-colonysize") && COLONYSIZE > 0)
         setOutOfMemoryMessage(colony_rows::outOfMemoryMessage(COLONYSIZE));
 
@@ -53,6 +58,7 @@ Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv, ACS_OPTION
                       {"Local update rule pheromone value ", PSI},
                       {"Exploitation rate ", EXPL}},
                      LOCAL, NN);
+    hybrid_rows::writeLine(*os, LSX, LSK);
 }
 
 Control_acs::~Control_acs() {}

@@ -24,6 +24,8 @@ class Control_acs : public Control {
     double getQ() const { return Q; }
     int getLOCAL() const { return LOCAL; }
     int getNN() const { return NN; }
+    int getLSX() const { return LSX; }
+    int getLSK() const { return LSK; }
 
   private:
     double TAU0;    // "-tau0": stored initial trail value; the run computes its own
@@ -38,6 +40,8 @@ class Control_acs : public Control {
     double Q;       // "-Q": constant factor of the deposit
     int LOCAL;      // "-L": echoed use of local search; the run always searches
     int NN;         // "-NN": divisor of the candidate-list length, nodes / NN rounded up
+    int LSX; // "-lsx": local-search engine on the iteration best (1) or every ant (2); 0: none
+    int LSK; // "-lsk": neighbours of each customer in the engine's moves
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "Control_acs.h"
 
 #include "ColonyOptionRows.h"
+#include "HybridOptionRows.h"
 #include "colonyOptions.h"
 
 using colony_options::writeColonyBlock;
@@ -20,6 +21,8 @@ const OptionSpec MMAS_ROWS[] = {
     colony_rows::ALPHA,
     colony_rows::NU,
     colony_rows::BETA,
+    hybrid_rows::LSX,
+    hybrid_rows::LSK,
 };
 
 const ProgramOptions MMAS_OPTIONS = {"mmas", {MMAS_ROWS, std::size(MMAS_ROWS)}};
@@ -37,6 +40,8 @@ Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv, MMAS_OPTIO
     ALPHA = doubleOption("-alpha");
     NU = doubleOption("-nu");
     BETA = doubleOption("-beta");
+    LSX = intOption("-lsx");
+    LSK = intOption("-lsk");
     if (parameterExists("-colonysize") && COLONYSIZE > 0)
         setOutOfMemoryMessage(colony_rows::outOfMemoryMessage(COLONYSIZE));
 
@@ -47,6 +52,7 @@ Control_acs::Control_acs(int argc, char** argv) : Control(argc, argv, MMAS_OPTIO
                       {"Heuristic eta exponent value ", BETA},
                       {"Heuristic theta exponent value ", NU}},
                      LOCAL, NN);
+    hybrid_rows::writeLine(*os, LSX, LSK);
 }
 
 Control_acs::~Control_acs() {}

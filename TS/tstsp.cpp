@@ -4,6 +4,7 @@
 
 #include "BestSolution.h"
 #include "ControlTS.h"
+#include "Hybrid.h"
 #include "Problem.h"
 #include "Random.h"
 #include "Solution.h"
@@ -42,12 +43,17 @@ int main(int argc, char** argv) {
     // Each construction is built here first, so that a construction that ends
     // unfinished leaves the last complete solution in currentSolution.
     Solution* construction = new Solution(rnd, control, problem, n);
+    // With "-lsx", each complete construction is improved by the engine before the tabu search.
+    search::Hybrid* hybrid =
+        control.getLSX() != 0 ? new search::Hybrid(*problem, rnd, 1, control.getLSK()) : nullptr;
     while (control.timeLeft()) {
         construct(iter, rnd, *construction);
         work.constructions++;
         if (isComplete(*construction)) {
             std::swap(currentSolution, construction);
             reportSolution(control, *currentSolution);
+            if (hybrid && hybrid->improve(*currentSolution))
+                reportSolution(control, *currentSolution);
             Swap(rnd, control, *currentSolution);
             reportSolution(control, *currentSolution);
         }
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     control.endTry();
     writeTryCounts(control, control.getIterations());
 
+    delete hybrid;
     delete construction;
     delete currentSolution;
     delete problem;

@@ -1,5 +1,6 @@
 #include "ColonyRun.h"
 
+#include "Hybrid.h"
 #include "WorkCounters.h"
 #include "colonyState.h"
 
@@ -16,9 +17,15 @@ ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : contro
     createNodeArrays(n);
     construction_ = new Construction(rnd_, control, problem_, len, onArc);
     search_ = new ColonySearch{control, rnd_, problem_, *construction_, n, 0, 0};
+    hybrid_ = control.getLSX() != 0
+                  ? new search::Hybrid(*problem_, rnd_, control.getLSX(), control.getLSK())
+                  : nullptr;
+    useHybrid(hybrid_);
 }
 
 ColonyRun::~ColonyRun() {
+    useHybrid(nullptr);
+    delete hybrid_;
     releaseColonyState();
     delete search_;
     delete construction_;

@@ -28,6 +28,7 @@ class ColonyRun {
     Problem* problem_;           // the instance (owned)
     Construction* construction_; // the ants' construction (owned)
     ColonySearch* search_;       // what the tries work with (owned)
+    search::Hybrid* hybrid_;     // "-lsx": the engine on the ants' solutions (owned), or null
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "colonyLoop.h"
 
+#include "Hybrid.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -88,12 +90,25 @@ void constructAll(Construction& construction, int depotsUsed) {
         construction.constructSolution(*colony[i], depotsUsed);
 }
 
+namespace {
+search::Hybrid* hybrid_ = nullptr; // "-lsx": the engine, or null
+} // namespace
+
+void useHybrid(search::Hybrid* hybrid) {
+    hybrid_ = hybrid;
+}
+
 Solution& improveIterationBest(int r, Random* rnd, Control& control) {
+    if (hybrid_ && hybrid_->mode() == 2)
+        for (int k = 0; k < ants; k++)
+            hybrid_->improve(*colony[k]->currentSolution);
     Solution& sol = *colony[find_iteration_best_vei()]->currentSolution;
     if (r == 1)
         RandomSwap(rnd, control, sol);
     else
         Swap(rnd, control, sol);
+    if (hybrid_ && hybrid_->mode() == 1)
+        hybrid_->improve(sol);
     return sol;
 }
 

@@ -9,6 +9,13 @@
 
 // Steps that the main loops of acs and mmas share, on the colony state.
 
+namespace search {
+class Hybrid;
+}
+
+// The local-search engine that improves the ants' solutions ("-lsx"), or null.
+void useHybrid(search::Hybrid* hybrid);
+
 // What one try of a colony program works with.
 struct ColonySearch {
     Control_acs& control;       // parameters and run bookkeeping
