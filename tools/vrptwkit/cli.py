@@ -262,7 +262,7 @@ def plot_results(results, bin_dir, formats, axis="cost", tables=()):
     folder = os.path.join(results, "plots")
     os.makedirs(folder, exist_ok=True)
     written = []
-    several = len({run.config for run in plan.runs}) > 1
+    labels = compare.short_labels(list(dict.fromkeys(run.config for run in plan.runs)))
 
     def each_format(stem, draw):
         for extension in formats:
@@ -274,8 +274,7 @@ def plot_results(results, bin_dir, formats, axis="cost", tables=()):
         runs = [run for run in plan.runs if run.instance == instance and run.key in table]
         outputs = []
         for run in runs:
-            label = (f"{run.config} s{run.seed}" if several or not run.name
-                     else f"{run.label} s{run.seed}")
+            label = f"{labels[run.config]} s{run.seed}"
             outputs.append((label, read_output(results, run.key), final_figures(table[run.key])))
         if not outputs:
             continue

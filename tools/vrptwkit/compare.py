@@ -81,6 +81,7 @@ class Comparison:
                 + " (name option sets with --options NAME=\"...\")")
         self.labels = short_labels(self.configs)
         runs = {}  # instance -> config -> seed -> row
+        self.options = {}  # config -> its option set
         self.left_out = 0
         for row in results_rows:
             config = config_of(row)
@@ -90,6 +91,7 @@ class Comparison:
                 self.left_out += 1
                 continue
             runs.setdefault(row["instance"], {}).setdefault(config, {})[row["seed"]] = row
+            self.options[config] = row.get("options", "")
         self.instances = []
         self.paired = {}  # instance -> config -> [rows, in seed order]
         for instance, by_config in runs.items():
@@ -164,7 +166,8 @@ class Comparison:
                 cpu = [line.get("cpu_time_mean") for line in lines]
                 if None not in cpu:
                     total["cpu_time_mean"] = mean(cpu)
-                caveats = sorted({caveat(self.limits.get(i)) for i in members} - {""})
+                caveats = sorted({caveat(self.limits.get(i), self.options.get(config))
+                                  for i in members} - {""})
                 total["caveat"] = ("not comparable with best-known (" + "; ".join(caveats) + ")"
                                    if caveats else "")
                 totals.append(total)

@@ -26,16 +26,17 @@ from dataclasses import asdict, dataclass, fields
 
 from . import convert, rows
 
-PROGRAMS = ("acs", "mmas", "ts", "nearest")
+PROGRAMS = ("acs", "mmas", "ts", "ils", "nearest")
 
 COMMON_OPTIONS = {"-n", "-r", "-ST", "-d", "-ls", "-t", "-c1", "-c2", "-c3",
-                  "-cc1", "-cc2", "-cc3", "-v"}
+                  "-cc1", "-cc2", "-cc3", "-v", "-maxduration"}
 COLONY_OPTIONS = {"-colonysize", "-alpha", "-beta", "-nu", "-rho", "-Q", "-NN", "-L",
                   "-tau0", "-psi"}
 PROGRAM_OPTIONS = {
     "acs": COMMON_OPTIONS | COLONY_OPTIONS | {"-expl"},
     "mmas": COMMON_OPTIONS | COLONY_OPTIONS,
     "ts": COMMON_OPTIONS | {"-pnt", "-pt", "-p1"},
+    "ils": COMMON_OPTIONS | {"-init", "-lsk", "-elim", "-ruin", "-accept"},
     "nearest": COMMON_OPTIONS,
 }
 # Set by the runner for every run.

@@ -147,8 +147,10 @@ def convergence(runs, path, title="Convergence", axis="cost", best_known=None):
     marker per run at the time it was found. best_known: (vehicles, distance), drawn
     as reference lines (the distance line on the distance axis only)."""
     plt = pyplot()
-    figure, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(8, 6))
-    series = [(label, text, final, best_lines(text)) for label, text, final in runs]
+    figure, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(8, 6),
+                                         layout="constrained")
+    series = coinciding([(label, text, final, best_lines(text)) for label, text, final in runs],
+                        axis)
     total = sum(max(1, len(tries)) for _, _, _, tries in series)
     count = 0
     for label, text, final, tries in series:
@@ -197,12 +199,32 @@ def convergence(runs, path, title="Convergence", axis="cost", best_known=None):
     save(plt, figure, path)
 
 
+def coinciding(series, axis):
+    """Series with the same steps drawn once, labelled with every run they stand for
+    ("a s1 = a s2", or "a s1 and 4 identical"), since one would hide the other."""
+    groups = {}
+    for label, text, final, tries in series:
+        shape = (tuple(tuple(points) for points in tries),
+                 None if axis == "cost" or not final else final.get("distance"))
+        groups.setdefault(shape, []).append((label, text, final, tries))
+    merged = []
+    for members in groups.values():
+        label, text, final, tries = members[0]
+        names = [m[0] for m in members]
+        if len(names) > 3:
+            label = f"{names[0]} and {len(names) - 1} identical"
+        else:
+            label = " = ".join(names)
+        merged.append((label, text, final, tries))
+    return merged
+
+
 def performance_profile(ratios, path, figure_name="distance"):
     """ratios: {label: [per instance: the configuration's figure / the best
     configuration's]}. The share of instances on which a configuration is within a
     factor tau of the best, over tau (Dolan and More's performance profile)."""
     plt = pyplot()
-    figure, axes = plt.subplots(figsize=(7, 4.2))
+    figure, axes = plt.subplots(figsize=(7, 4.2), layout="constrained")
     largest = max([r for values in ratios.values() for r in values] + [1.0])
     right = 1.0 + max(largest - 1.0, 1e-3) * 1.1
     for k, (label, values) in enumerate(ratios.items()):
@@ -217,8 +239,8 @@ def performance_profile(ratios, path, figure_name="distance"):
         axes.plot(points, [sum(1 for v in points if v <= t) / len(points) for t in points],
                   linestyle="none", marker=style["marker"], color=style["color"], markersize=5,
                   markerfacecolor="none")
-    axes.set_xlim(1.0, right)
-    axes.set_ylim(-0.02, 1.02)
+    axes.set_xlim(1.0 - 0.02 * (right - 1.0), right)
+    axes.set_ylim(-0.03, 1.05)
     axes.set_xlabel(f"τ: within this factor of the best mean {figure_name}")
     axes.set_ylabel("share of instances")
     axes.set_title(f"Performance profile ({figure_name})")
@@ -236,7 +258,7 @@ def anytime(classes, path, grid):
     plt = pyplot()
     names = list(classes)
     figure, axes = plt.subplots(2, len(names), figsize=(3.2 * len(names) + 1.5, 5.2),
-                                sharex=True, squeeze=False)
+                                sharex=True, squeeze=False, layout="constrained")
     labels = list(dict.fromkeys(label for c in classes.values() for label in c))
     for column, name in enumerate(names):
         top, bottom = axes[0][column], axes[1][column]
@@ -258,11 +280,13 @@ def anytime(classes, path, grid):
         bottom.set_xlabel("CPU seconds (log)")
         for axes_ in (top, bottom):
             axes_.grid(True, alpha=0.3)
-    axes[0][0].set_ylabel("routes above the fewest found")
-    axes[1][0].set_ylabel("route time gap to the best found (%)")
+    axes[0][0].set_ylabel("routes above fewest")
+    axes[1][0].set_ylabel("route-time gap (%)")
     handles, legend_labels = axes[0][0].get_legend_handles_labels()
     legend_outside(axes[0][-1], handles, legend_labels)
-    figure.suptitle("Anytime behaviour per class (means over instances and seeds)")
+    figure.suptitle("Anytime behaviour per class: means over instances and seeds of the routes "
+                    "above the fewest\nand of the route-time gap to the lowest found by any "
+                    "run on the instance", fontsize="medium")
     save(plt, figure, path)
 
 
@@ -281,7 +305,7 @@ def route_map(report, coords, path, title="Routes"):
     Every route has its own colour (and, beyond 20 routes, line style), its number
     at its first customer."""
     plt = pyplot()
-    figure, axes = plt.subplots(figsize=(7.5, 7))
+    figure, axes = plt.subplots(figsize=(7.5, 7), layout="constrained")
     depot = coords[0]
     count = len(report["routes"])
     for k, route in enumerate(report["routes"]):
@@ -335,7 +359,7 @@ def day_plan(report, path, title="Day plan"):
     width_inches = min(30.0, max(9.0, 1.6 * days))
     figure, (timeline, bars) = plt.subplots(
         2, 1, figsize=(width_inches, 2.5 + 0.5 * len(routes)),
-        gridspec_kw={"height_ratios": [max(2, len(routes) / 2), 2]})
+        gridspec_kw={"height_ratios": [max(2, len(routes) / 2), 2]}, layout="constrained")
     count = len(routes)
     for day in range(days):
         if day % 2:

@@ -98,7 +98,18 @@ def instance_limits(path):
     return limit, horizon
 
 
-def caveat(limits):
+def with_options(limits, options):
+    """The instance's (limit, horizon) under an option set: -maxduration replaces
+    the limit the programs derive from the instance."""
+    words = str(options or "").split()
+    given = [words[k + 1] for k in range(len(words) - 1) if words[k] == "-maxduration"]
+    if limits and given and number(given[-1]) is not None:
+        return number(given[-1]), limits[1]
+    return limits
+
+
+def caveat(limits, options=""):
+    limits = with_options(limits, options)
     if not limits or limits[0] >= limits[1]:
         return ""
     return f"route limit {limits[0]:g} < horizon {limits[1]:g}"
@@ -123,7 +134,7 @@ class Summary:
         good = [r for r in rows if counts(r)]
         line = {"instance": instance, "program": program, "set": label, "runs": len(rows),
                 "checked": len(good), "stopped": sum(1 for r in good if r.get("stopped")),
-                "caveat": caveat(self.limits.get(instance))}
+                "caveat": caveat(self.limits.get(instance), rows[0].get("options"))}
         if good:
             routes = [int(r["routes"]) for r in good]
             distances = [number(r["distance"]) for r in good]
