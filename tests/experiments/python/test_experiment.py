@@ -140,6 +140,42 @@ class ExperimentRun(unittest.TestCase):
                           ("ts", "1", "-t 0.1 -pnt 3"), ("ts", "2", "-t 0.1 -pnt 3")])
 
 
+    def test_named_option_sets_and_work_counts(self):
+        done = self.run_plan("--programs", "ts,acs", "--seeds", "1", "--options",
+                             "quick=-t 0.1", "--options", "slow=-t 0.2", R101)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        found = table(self.results)
+        self.assertEqual([(r["program"], r["set"], r["options"]) for r in found],
+                         [("ts", "quick", "-t 0.1"), ("ts", "slow", "-t 0.2"),
+                          ("acs", "quick", "-t 0.1"), ("acs", "slow", "-t 0.2")])
+        for row in found:
+            # "-v 1" gives the counts of every program; the CPU seconds are the run's.
+            for column in ("iterations", "constructions", "steps", "evaluations"):
+                self.assertRegex(row[column], r"^\d+$", (row["program"], column))
+            self.assertGreater(float(row["cpu_time"]), 0.05)
+        self.assertGreater(int(found[2]["iterations"]), 0)  # acs's colony iterations
+        self.assertGreater(int(found[0]["steps"]), 0)       # ts's tabu steps
+        summary = read(os.path.join(self.results, "summary.md"))
+        self.assertIn("| R101 | ts | quick | 1 | 1 | 0 |", summary)
+        self.assertIn("| R101 | acs | slow | 1 | 1 | 0 |", summary)
+        done = self.run_plan("--programs", "ts", "--seeds", "1", "--options", "a=-t 0.1",
+                             "--options", "a=-t 0.2", R101)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("two option sets are named 'a': '-t 0.1' and '-t 0.2'", done.stderr)
+
+    def test_collect_is_done_when_every_run_has_a_row(self):
+        done = self.run_plan("--programs", "nearest,ts", "--seeds", "1", "--options", "-t 0.1",
+                             R101, bin_dir=self.fake_bin())
+        self.assertEqual(done.returncode, 1)  # ts failed
+        done = tool("experiment", "collect", self.results)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("R101.ts.s1", done.stderr)  # the failed run is still named
+        os.unlink(os.path.join(self.results, "rows", table(self.results)[0]["run"] + ".csv"))
+        done = tool("experiment", "collect", self.results)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("1 runs have no row yet", done.stderr)
+
+
 class ExperimentTaskStopped(unittest.TestCase):
     """A Slurm time limit sends SIGTERM: the task still writes the run's row."""
 
@@ -199,6 +235,27 @@ class ExperimentSummary(unittest.TestCase):
         self.assertEqual(summary.classes_csv().splitlines()[1],
                          "R1,ts,defaults,2,37,3300.000000,2,36,3136.920000,")
 
+    def test_stopped_runs_count_and_caveats(self):
+        stopped = result_row("C101", "ts", 1, 10, 900.0, status="143")
+        stopped["stopped"] = "SIGTERM"
+        failed = result_row("C101", "ts", 2, 9, 800.0, status="143", check="no solution")
+        failed["stopped"] = "SIGTERM"
+        limits = {"C101": (600, 1236.0), "R101": (600, 230.0)}
+        summary = Summary([stopped, failed, result_row("R101", "ts", 1, 20, 1700.0)],
+                          {"c101": (10, 828.94)}, limits)
+        c101 = summary.lines[0]
+        self.assertEqual((c101["runs"], c101["checked"], c101["stopped"], c101["best_routes"]),
+                         (2, 1, 1, 10))
+        self.assertEqual(c101["caveat"], "route limit 600 < horizon 1236")
+        self.assertEqual(summary.lines[1]["caveat"], "")
+        self.assertEqual([(t["class"], t["caveat"]) for t in summary.classes],
+                         [("C1", "not comparable with best-known (route limit 600 < horizon "
+                                 "1236)"), ("R1", "")])
+        self.assertIn("| C101 | ts | defaults | 2 | 1 | 1 | 10 |", summary.markdown())
+        # -maxduration lifts the limit: no caveat.
+        lifted = dict(stopped, options="-maxduration 1300")
+        self.assertEqual(Summary([lifted], {}, limits).lines[0]["caveat"], "")
+
     def test_missing_or_malformed_best_known_table(self):
         with tempfile.TemporaryDirectory() as folder:
             rows.write_atomically(os.path.join(folder, "results.csv"),
@@ -227,6 +284,17 @@ class ExperimentSlurmScript(unittest.TestCase):
         self.assertIn("#SBATCH --time=00:05:00\n", script)
         self.assertIn("\nexec python3 '/c o/tools/experiment' task --chunk 4 --bin '/c o/bin' "
                       "'/r es' \"$SLURM_ARRAY_TASK_ID\"\n", script)
+
+    def test_interpreter_and_checkout_are_options(self):
+        done = tool("experiment", "slurm", "--help")
+        self.assertIn("--python COMMAND", done.stdout)
+        self.assertIn("(default: python3, found on the node's PATH)", done.stdout)
+        self.assertIn("--checkout DIR", done.stdout)
+        script = slurm.job_script("/r", slurm.Script("/opt/py/bin/python3", "/shared/vrptw",
+                                                     "/shared/vrptw/build/bin"), 1, 2)
+        self.assertIn("\nexec /opt/py/bin/python3 /shared/vrptw/tools/experiment task --chunk 1 "
+                      "--bin /shared/vrptw/build/bin /r \"$SLURM_ARRAY_TASK_ID\"\n", script)
+        self.assertNotIn(sys.executable, script)
 
     def test_unsafe_sbatch_values_are_refused(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -196,6 +196,26 @@ class InstanceIdentity(unittest.TestCase):
         self.assertEqual(len(second["instance_hash"]), 16)
 
 
+class SolomonScript(unittest.TestCase):
+    def test_parallel_runs_kept_where_asked(self):
+        script = os.path.join(os.path.dirname(TOOLS), "bench", "solomon.sh")
+        with tempfile.TemporaryDirectory() as folder:
+            results = os.path.join(folder, "kept")
+            done = subprocess.run(["bash", script, "--jobs", "2", "--results", results, "--bin",
+                                   BIN, "nearest", "1", "1", R101,
+                                   os.path.join(DATA, "solomon", "RC101.txt")],
+                                  capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.splitlines()[1:],
+                             [f"R101\t23\t3533.944483\t{r['best_time']}\tfeasible"
+                              if r["instance"] == "R101" else
+                              f"RC101\t{r['routes']}\t{r['cost']}\t{r['best_time']}\tfeasible"
+                              for r in table(results)])
+            self.assertIn("2 runs in ", read(os.path.join(results, "experiment.log")))
+            self.assertIn(", 2 at a time", read(os.path.join(results, "experiment.log")))
+            self.assertTrue(os.path.isfile(os.path.join(results, "summary.md")))
+
+
 class WriteErrorsAndProvenance(unittest.TestCase):
     def test_a_failed_write_names_the_file(self):
         """A full disk once gave "experiment: : No space left on device"; a file size
