@@ -334,12 +334,12 @@ LABEL_LEVELS = (0.2, 0.4, -0.34)  # label heights above (or below) a route's lin
 LABEL_POINTS = 6.0                 # the labels' font size
 
 
-def place_labels(visits, points_per_minute, gap=2.0):
+def place_labels(visits, points_per_minute, gap=3.0):
     """[(visit, level)] for the labels that fit: each label goes to the first level
     where it clears the previous label of that level; the rest are left out."""
     placed, right = [], [float("-inf")] * len(LABEL_LEVELS)
     for visit in sorted(visits, key=lambda v: v["start"]):
-        width = 0.62 * LABEL_POINTS * len(str(visit["customer"])) / points_per_minute
+        width = 0.65 * LABEL_POINTS * len(str(visit["customer"])) / points_per_minute
         left = visit["start"] - width / 2
         for level in range(len(LABEL_LEVELS)):
             if left > right[level] + gap / points_per_minute:
@@ -356,7 +356,7 @@ def day_plan(report, path, title="Day plan"):
     plt = pyplot()
     routes = report["routes"]
     days = max([v["day"] for r in routes for v in r["visits"]] + [0]) + 1
-    width_inches = min(30.0, max(9.0, 1.6 * days))
+    width_inches = min(30.0, max(10.0, 2.4 * days))
     figure, (timeline, bars) = plt.subplots(
         2, 1, figsize=(width_inches, 2.5 + 0.5 * len(routes)),
         gridspec_kw={"height_ratios": [max(2, len(routes) / 2), 2]}, layout="constrained")
@@ -364,31 +364,12 @@ def day_plan(report, path, title="Day plan"):
     for day in range(days):
         if day % 2:
             timeline.axvspan(day * 1440, (day + 1) * 1440, color="0.92")
-    # Points of text per minute of the axis: the axes take about 80% of the width.
-    points_per_minute = 0.8 * width_inches * 72 / (days * 1440)
-    shown = total = 0
-    for k, route in enumerate(routes):
-        starts = [v["start"] for v in route["visits"]]
-        if not starts:
-            continue
-        colour = palette(count, k)
-        timeline.plot([min(starts), max(starts)], [k + 1, k + 1], color=colour)
-        timeline.plot(starts, [k + 1] * len(starts), "o", color=colour, markersize=4)
-        total += len(starts)
-        for visit, level in place_labels(route["visits"], points_per_minute):
-            shown += 1
-            timeline.text(visit["start"], k + 1 + LABEL_LEVELS[level], str(visit["customer"]),
-                          ha="center", va="center", fontsize=LABEL_POINTS, color="0.15")
     timeline.set_xticks([day * 1440 for day in range(days + 1)])
     timeline.set_xticklabels([f"day {day}" for day in range(days + 1)])
     timeline.set_xlim(0, days * 1440)
     timeline.set_ylim(0.4, len(routes) + 0.7)
     timeline.set_yticks(range(1, len(routes) + 1))
     timeline.set_ylabel("route")
-    left_out = total - shown
-    timeline.set_xlabel("service starts, labelled with the customer"
-                        + (f" ({left_out} labels left out where they would overlap)"
-                           if left_out else "") + "; days shaded alternately")
     timeline.set_title(title)
     bottom = [0] * days
     for k, route in enumerate(routes):
@@ -403,4 +384,26 @@ def day_plan(report, path, title="Day plan"):
     bars.set_ylabel("visits (stacked by route)")
     if count <= 30:
         legend_outside(bars)
+    timeline.set_xlabel("service starts, labelled with the customer; days shaded alternately")
+    # The labels' widths in minutes, from the axes' width once the layout is made.
+    figure.canvas.draw()
+    points_per_minute = (timeline.get_window_extent().width * 72.0 / figure.dpi
+                         / (days * 1440))
+    shown = total = 0
+    for k, route in enumerate(routes):
+        starts = [v["start"] for v in route["visits"]]
+        if not starts:
+            continue
+        colour = palette(count, k)
+        timeline.plot([min(starts), max(starts)], [k + 1, k + 1], color=colour)
+        timeline.plot(starts, [k + 1] * len(starts), "o", color=colour, markersize=4)
+        total += len(starts)
+        for visit, level in place_labels(route["visits"], points_per_minute):
+            shown += 1
+            timeline.text(visit["start"], k + 1 + LABEL_LEVELS[level], str(visit["customer"]),
+                          ha="center", va="center", fontsize=LABEL_POINTS, color="0.15")
+    if total > shown:
+        timeline.set_xlabel("service starts, labelled with the customer "
+                            f"({total - shown} of {total} labels left out where they would "
+                            "overlap)\ndays shaded alternately")
     save(plt, figure, path)

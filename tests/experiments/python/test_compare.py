@@ -161,7 +161,7 @@ class PlotLayout(unittest.TestCase):
         for level in range(len(plots.LABEL_LEVELS)):
             spans = sorted((v["start"] - w / 2, v["start"] + w / 2)
                            for v, lv in placed if lv == level
-                           for w in [0.62 * plots.LABEL_POINTS * 3 / per_minute])
+                           for w in [0.65 * plots.LABEL_POINTS * 3 / per_minute])
             for (_, right), (left, _) in zip(spans, spans[1:]):
                 self.assertGreater(left, right)
 
