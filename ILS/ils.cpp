@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         IteratedSearch search(control, *problem, rnd);
         built = search.run(*best);
         work.evaluations += search.evaluations();
-        if (built)
+        if (built && control.hasSolution())
             best->printOn(control.getOutputStream());
         control.endTry();
         writeTryCounts(control, control.getIterations());

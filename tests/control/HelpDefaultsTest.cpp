@@ -15,6 +15,9 @@ using Parameters = Control_acs;
 #elif defined(HELP_TS)
 #include "ControlTS.h"
 using Parameters = Control_ts;
+#elif defined(HELP_ILS)
+#include "ControlILS.h"
+using Parameters = Control_ils;
 #else
 #include "Control.h"
 using Parameters = Control;
@@ -91,6 +94,17 @@ std::map<std::string, std::string> codeDefaults(const Parameters& p) {
     d["-pnt"] = text(p.getPNT());
     d["-pt"] = text(p.getPT());
     d["-p1"] = text(p.getP1());
+#endif
+#if defined(HELP_ACS) || defined(HELP_MMAS) || defined(HELP_TS)
+    d["-lsx"] = text(p.getLSX());
+    d["-lsk"] = text(p.getLSK());
+#endif
+#ifdef HELP_ILS
+    d["-init"] = text(p.getStart());
+    d["-lsk"] = text(p.getNeighbours());
+    d["-elim"] = text(p.getEliminationShare());
+    d["-ruin"] = text(p.getRuin());
+    d["-accept"] = text(p.getAcceptance());
 #endif
     return d;
 }
