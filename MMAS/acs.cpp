@@ -30,8 +30,12 @@ void reduceRoutes(ColonySearch& s) {
         control.incrementIterations();
 
         const int complete = constructUntilComplete(s.construction, s.depotsUsed, s.n);
-        if (complete >= 0) {
-            const Solution& sol = *colony[complete]->currentSolution;
+        const Solution* done = complete >= 0 ? colony[complete]->currentSolution : nullptr;
+        const Solution& improved = done ? *done : improveIterationBest(s.r, s.rnd, control);
+        // Without the engine (-lsx) the iteration best of a level not reached
+        // stays incomplete; the engine may place what its ants left out.
+        if (done || improved.inserted == s.n) {
+            const Solution& sol = improved;
             phase.time = control.getTime() - phase.start;
             evaporateClamped(control, s.n);
             best.copySolution(sol);
@@ -44,7 +48,7 @@ void reduceRoutes(ColonySearch& s) {
             continue;
         }
 
-        updateCurrentBest(improveIterationBest(s.r, s.rnd, control));
+        updateCurrentBest(improved);
         evaporate(control, s.n);
         depositOnCurrentBest(control);
         evaporateClamped(control, s.n);
