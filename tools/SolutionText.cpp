@@ -171,7 +171,9 @@ bool isKeyLine(const std::string& line) {
     while (at < line.size() &&
            (std::isalpha(static_cast<unsigned char>(line[at])) || line[at] == '_'))
         at++;
-    return at > start && (at == line.size() || line[at] == ':' || isBlank(line[at]));
+    // A misspelt route line is an error, not a key.
+    return at > start && line.compare(start, at - start, "Route") != 0 &&
+           (at == line.size() || line[at] == ':' || isBlank(line[at]));
 }
 
 } // namespace

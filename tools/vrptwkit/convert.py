@@ -80,18 +80,23 @@ def parse_number(token, where, what, low=None, high=None):
         raise ConvertError(f"{where}: {what} '{token}' is not a number") from None
     if not math.isfinite(value):
         raise ConvertError(f"{where}: {what} '{token}' is not a finite number")
+    check_range(value, token, where, what, low, high)
+    return value
+
+
+def check_range(value, token, where, what, low, high):
+    if high is None and low is not None and value < low:
+        raise ConvertError(f"{where}: {what} {token} is below {number_text(low)}")
     if (low is not None and value < low) or (high is not None and value > high):
         raise ConvertError(f"{where}: {what} {token} is outside {number_text(low)} to "
                            f"{number_text(high)}")
-    return value
 
 
 def parse_whole(token, where, what, low=None, high=None):
     value = parse_number(token, where, what)
     if not value.is_integer():
         raise ConvertError(f"{where}: {what} '{token}' is not a whole number")
-    if (low is not None and value < low) or (high is not None and value > high):
-        raise ConvertError(f"{where}: {what} {token} is outside {low} to {high}")
+    check_range(value, token, where, what, low, high)
     return int(value)
 
 

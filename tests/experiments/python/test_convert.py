@@ -1,10 +1,14 @@
 """tools/convert: Solomon, Gehring-Homberger and VRPLIB files to the instance format."""
 import os
 import re
+import resource
+import stat
+import subprocess
+import sys
 import tempfile
 import unittest
 
-from support import DATA, EXAMPLES, program, read, tool, write
+from support import DATA, EXAMPLES, TOOLS, program, read, tool, write
 
 from vrptwkit import convert
 
@@ -145,6 +149,38 @@ BAD_INPUTS = [
      r"the section DEMAND_SECTION is missing"),
     ("vrplib short matrix", "vrplib", EXPLICIT.replace("8 9 0\n", ""),
      r"EDGE_WEIGHT_SECTION holds 6 values"),
+    # Values outside what the solvers run, refused with the line rather than written out.
+    ("huge dimension", "vrplib", EXPLICIT.replace("DIMENSION : 3", "DIMENSION : 100000000"),
+     r"bad\.txt:3: DIMENSION 100000000 is outside 2 to 27"),
+    ("depot out of range", "vrplib", EXPLICIT.replace("DEPOT_SECTION\n2\n", "DEPOT_SECTION\n7\n"),
+     r"bad\.txt:25: depot 7 outside 1 to 3"),
+    ("depot zero", "vrplib", EXPLICIT.replace("DEPOT_SECTION\n2\n", "DEPOT_SECTION\n0\n"),
+     r"bad\.txt:25: depot 0 outside 1 to 3"),
+    ("negative vehicles", "vrplib", EXPLICIT.replace("VEHICLES : 2", "VEHICLES : -3"),
+     r"bad\.txt:4: VEHICLES -3 is below 1"),
+    ("no vehicles", "vrplib", EXPLICIT.replace("VEHICLES : 2", "VEHICLES : 0"),
+     r"bad\.txt:4: VEHICLES 0 is below 1"),
+    ("negative capacity", "vrplib", EXPLICIT.replace("CAPACITY : 30", "CAPACITY : -5"),
+     r"bad\.txt:5: CAPACITY -5 is outside 1 to 2147483647"),
+    ("capacity beyond int", "vrplib", EXPLICIT.replace("CAPACITY : 30", "CAPACITY : 2147483648"),
+     r"bad\.txt:5: CAPACITY 2147483648 is outside 1 to 2147483647"),
+    ("huge demand", "vrplib", EXPLICIT.replace("1 10\n", "1 1e20\n"),
+     r"bad\.txt:13: demand 1e20 is outside 0 to 2147483647"),
+    ("demand above capacity", "vrplib", EXPLICIT.replace("1 10\n", "1 31\n"),
+     r"bad\.txt:13: demand 31 of customer 1 is above the capacity 30 of vehicle 1"),
+    ("negative travel time", "vrplib", EXPLICIT.replace("6 0 7", "6 0 -7"),
+     r"bad\.txt:10: edge weight -7 is outside 0 to 10000000"),
+    ("window ending before it starts", "solomon",
+     SOLOMON.format(last="    2  6  8  5  40  30  10"),
+     r"bad\.txt:12: time window \[40, 30\] of customer 2"),
+    ("back after the depot closes", "solomon",
+     SOLOMON.format(last="    2  6  8  5  85  90  10"),
+     r"bad\.txt:12: customer 2, served at 85 on a route of its own, is back at 105, not "
+     r"before the depot closes at 100"),
+    ("no fleet", "solomon", SOLOMON.replace("  2         50", "  0         50").format(last=""),
+     r"bad\.txt:5: fleet size 0 is below 1"),
+    ("infinite coordinates", "solomon", SOLOMON.format(last="    2  1e309  8  5  0  50  10"),
+     r"bad\.txt:12: x coordinate '1e309' is not a finite number"),
 ]
 
 
@@ -160,6 +196,49 @@ class ConvertRefuses(unittest.TestCase):
                     self.assertEqual(done.returncode, 1)
                     self.assertRegex(done.stderr, "^convert: .*" + message)
                     self.assertFalse(os.path.exists(out))
+
+
+class ConvertBounds(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.source = os.path.join(self.folder.name, "in.txt")
+        self.out = os.path.join(self.folder.name, "out.txt")
+
+    def bounded(self, *args, umask=None):
+        """tools/convert under a 1 GiB address-space limit (and the umask given)."""
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+            if umask is not None:
+                os.umask(umask)
+        return subprocess.run([sys.executable, os.path.join(TOOLS, "convert"), *args],
+                              capture_output=True, text=True, preexec_fn=limit)
+
+    def test_more_vehicles_than_customers_are_cut_to_one_per_customer(self):
+        for name, text in [
+                ("solomon", SOLOMON.replace("  2         50", "  2147483648  50")
+                 .format(last="    2  6  8  5  0  50  10")),
+                ("vrplib", EXPLICIT.replace("VEHICLES : 2", "VEHICLES : 99999999999"))]:
+            with self.subTest(name):
+                write(self.source, text)
+                done = self.bounded(self.source, "-o", self.out)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                lines = read(self.out).splitlines()
+                self.assertEqual(lines[0].split()[:2], ["3", "2"])
+                self.assertEqual(len(lines[-1].split()), 2)
+                ran = program("nearest", "-i", self.out, "-ST", read(self.out[:-4] + ".st"))
+                self.assertEqual(ran.returncode, 0, ran.stderr)
+
+    def test_files_get_the_mode_of_the_umask(self):
+        write(self.source, SOLOMON.format(last="    2  6  8  5  0  50  10"))
+        for umask, mode in ((0o022, 0o644), (0o077, 0o600), (0o002, 0o664)):
+            with self.subTest(umask=oct(umask)):
+                done = self.bounded(self.source, "-o", self.out, umask=umask)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                for ending in (".txt", ".st", ".xy"):
+                    self.assertEqual(stat.S_IMODE(os.stat(self.out[:-4] + ending).st_mode), mode)
+        self.assertEqual(sorted(os.listdir(self.folder.name)),
+                         ["in.txt", "out.st", "out.txt", "out.xy"])
 
 
 if __name__ == "__main__":
