@@ -15,7 +15,7 @@ import math
 import statistics
 import warnings
 
-from .summary import caveat, counts, instance_class, number, set_label
+from .summary import class_caveat, counts, instance_class, number, set_label, with_options
 
 FIGURES = ("routes", "distance", "cost")
 WORK = ("iterations", "constructions", "steps", "evaluations")
@@ -166,10 +166,9 @@ class Comparison:
                 cpu = [line.get("cpu_time_mean") for line in lines]
                 if None not in cpu:
                     total["cpu_time_mean"] = mean(cpu)
-                caveats = sorted({caveat(self.limits.get(i), self.options.get(config))
-                                  for i in members} - {""})
-                total["caveat"] = ("not comparable with best-known (" + "; ".join(caveats) + ")"
-                                   if caveats else "")
+                total["caveat"] = class_caveat(
+                    [with_options(self.limits.get(i), self.options.get(config))
+                     for i in members], len(members))
                 totals.append(total)
         return totals
 
@@ -219,12 +218,13 @@ class Comparison:
                        "counterpart of every configuration on the same instance and seed.")
         out += ["", "## Per instance (mean ± sd over the seeds, best run in brackets)", ""]
         header = ["instance", "configuration", "runs", "routes", "distance", "cost", "CPU s",
-                  "evaluations", "win"]
+                  "iterations", "evaluations", "win"]
         rows = []
         for line in self.lines:
             rows.append([line["instance"], line["label"], str(line["runs"])]
                         + [cell(line, f, 2) for f in FIGURES]
                         + [plain(line.get("cpu_time_mean"), 2),
+                           plain(line.get("iterations_mean"), 0),
                            plain(line.get("evaluations_mean"), 0),
                            "yes" if self.winners[line["instance"]] == line["config"] else ""])
         out += table(header, rows)

@@ -87,13 +87,14 @@ def series_style(k, count=None):
 
 
 def palette(count, k):
-    """Colour K of COUNT distinct colours: the tab10/tab20 colours up to 20, beyond
-    that hues spread by the golden ratio at three lightness levels."""
+    """Colour K of COUNT distinct colours: the tab10 colours up to 10, the tab20 ones
+    up to 20 (its ten dark colours first, so that neighbours differ), beyond that
+    hues spread by the golden ratio at three lightness levels."""
     import matplotlib
     if count <= 10:
         return matplotlib.colormaps["tab10"](k % 10)
     if count <= 20:
-        return matplotlib.colormaps["tab20"](k % 20)
+        return matplotlib.colormaps["tab20"](2 * (k % 10) + (k % 20) // 10)
     hue = (k * 0.6180339887) % 1.0
     lightness = (0.35, 0.5, 0.65)[k % 3]
     return colorsys.hls_to_rgb(hue, lightness, 0.75)
@@ -158,7 +159,7 @@ def convergence(runs, path, title="Convergence", axis="cost", best_known=None):
         for k, points in enumerate(tries):
             name = label if len(tries) == 1 else f"{label} try {k + 1}"
             style = series_style(count, total)
-            width = 2.4 - 1.6 * count / max(1, total - 1) if total > 1 else 1.6
+            width = 2.6 - 1.4 * count / max(1, total - 1) if total > 1 else 1.6
             count += 1
             times = [max(p[0], EARLIEST) for p in points]
             end = max(limit or 0, times[-1] * 1.05)

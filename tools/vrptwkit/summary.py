@@ -115,6 +115,22 @@ def caveat(limits, options=""):
     return f"route limit {limits[0]:g} < horizon {limits[1]:g}"
 
 
+def class_caveat(limits, total):
+    """The caveat of a class from its instances' (limit, horizon) pairs (None where
+    unknown): '' when no instance's limit is below its horizon."""
+    below = [pair for pair in limits if pair and pair[0] < pair[1]]
+    if not below:
+        return ""
+
+    def span(values):
+        low, high = min(values), max(values)
+        return f"{low:g}" if low == high else f"{low:g} to {high:g}"
+
+    where = "" if len(below) == total else f" on {len(below)} of {total} instances"
+    return (f"not comparable with best-known (route limit {span([p[0] for p in below])} "
+            f"< horizon {span([p[1] for p in below])}{where})")
+
+
 class Summary:
     """Rows of the summary table and the class totals."""
 
@@ -134,7 +150,8 @@ class Summary:
         good = [r for r in rows if counts(r)]
         line = {"instance": instance, "program": program, "set": label, "runs": len(rows),
                 "checked": len(good), "stopped": sum(1 for r in good if r.get("stopped")),
-                "caveat": caveat(self.limits.get(instance), rows[0].get("options"))}
+                "limits": with_options(self.limits.get(instance), rows[0].get("options"))}
+        line["caveat"] = caveat(line["limits"])
         if good:
             routes = [int(r["routes"]) for r in good]
             distances = [number(r["distance"]) for r in good]
@@ -162,16 +179,17 @@ class Summary:
             total = totals.setdefault((group, line["program"], line["set"]), {
                 "class": group, "program": line["program"], "set": line["set"],
                 "instances": 0, "cnv": 0, "ctd": 0.0, "bk_instances": 0, "bk_cnv": 0,
-                "bk_ctd": 0.0, "caveat": ""})
+                "bk_ctd": 0.0, "limits": []})
             total["instances"] += 1
-            if line["caveat"] and not total["caveat"]:
-                total["caveat"] = f"not comparable with best-known ({line['caveat']})"
+            total["limits"].append(line["limits"])
             total["cnv"] += line["best_routes"]
             total["ctd"] += line["best_distance"]
             if "bk_vehicles" in line:
                 total["bk_instances"] += 1
                 total["bk_cnv"] += line["bk_vehicles"]
                 total["bk_ctd"] += line["bk_distance"]
+        for total in totals.values():
+            total["caveat"] = class_caveat(total.pop("limits"), total["instances"])
         return sorted(totals.values(), key=lambda t: (t["class"], t["program"], t["set"]))
 
     COLUMNS = [("instance", "instance", None), ("program", "program", None),
