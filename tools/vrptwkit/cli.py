@@ -9,7 +9,7 @@ import re
 import subprocess
 import sys
 
-from . import compare, local, lock, plots, provenance, rows, slurm, summary
+from . import compare, execute, local, lock, plots, provenance, rows, slurm, summary
 from . import toolkit_version
 from .plan import Plan, PlanError
 
@@ -83,13 +83,15 @@ def read_best_known(tables):
     return known
 
 
-def instance_limits(results):
-    """{instance: (route-duration limit, horizon)} of the plan's instances."""
+def instance_limits(results, known):
+    """{instance: (route-duration limit, horizon)} of the plan's instances that have
+    best-known figures (the caveat concerns the comparison with them)."""
     try:
         plan = load_plan(results)
     except PlanError:
         return {}
-    paths = dict((run.instance, run.path) for run in plan.runs)
+    paths = dict((run.instance, run.path) for run in plan.runs
+                 if run.instance.lower() in known)
     found = {name: summary.instance_limits(path) for name, path in paths.items()}
     return {name: limits for name, limits in found.items() if limits}
 
@@ -97,7 +99,7 @@ def instance_limits(results):
 def write_summary(results, tables, quiet=False):
     known = read_best_known(tables)
     table = rows.read_csv(os.path.join(results, "results.csv"))
-    result = summary.Summary(table, known, instance_limits(results))
+    result = summary.Summary(table, known, instance_limits(results, known))
     rows.write_atomically(os.path.join(results, "summary.md"), result.markdown())
     rows.write_atomically(os.path.join(results, "summary.csv"), result.csv())
     rows.write_atomically(os.path.join(results, "classes.csv"), result.classes_csv())
@@ -233,9 +235,9 @@ def command_summary(args):
     return 0
 
 
-def checker_report(bin_dir, instance, service, solution):
+def checker_report(bin_dir, instance, service, solution, limit=()):
     command = [os.path.join(bin_dir, "check_solution"), "-i", instance, "-ST", str(service),
-               "-f", solution, "--json"]
+               "-f", solution, "--json", *limit]
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode == 2:
         raise RuntimeError(f"check_solution: {done.stderr.strip()}")
@@ -287,7 +289,8 @@ def plot_results(results, bin_dir, formats, axis="cost", tables=()):
         best = min(good, key=lambda r: (int(table[r.key]["routes"]),
                                         float(table[r.key]["distance"])))
         report = checker_report(bin_dir, best.path, best.service,
-                                os.path.join(results, "runs", best.key, "sol.txt"))
+                                os.path.join(results, "runs", best.key, "sol.txt"),
+                                execute.limit_options(best))
         label = f"{instance}, {best.config} seed {best.seed}"
         if best.xy:
             coords = plots.read_xy(best.xy)
@@ -400,10 +403,10 @@ def command_compare(args):
         results = results_folder(args.results)
         formats = plots.parse_formats(args.format)
         tables = args.best_known or summary.default_tables(REPO)
-        read_best_known(tables)
+        known = read_best_known(tables)
         table = rows.read_csv(os.path.join(results, "results.csv"))
         comparison = compare.Comparison(table, args.config, args.figure,
-                                        instance_limits(results))
+                                        instance_limits(results, known))
     except (PlanError, summary.SummaryError, compare.CompareError, ValueError) as error:
         return fail(str(error))
     folder = args.output or os.path.join(results, "compare")

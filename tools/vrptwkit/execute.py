@@ -115,6 +115,15 @@ def first_line(text):
     return lines[0] if lines else ""
 
 
+def limit_options(run):
+    """The -maxduration the run had (its set's, else the instance's limit file), for
+    the checker, which must judge the routes by the same limit."""
+    words = shlex.split(run.options)
+    given = [words[k + 1] for k in range(0, len(words) - 1, 2) if words[k] == "-maxduration"]
+    limit = given[-1] if given else run.duration
+    return ["-maxduration", limit] if limit else []
+
+
 def check(bin_dir, run, sol, out):
     """(verdict, distance) of the -sol file against the run's output."""
     if not os.path.isfile(sol):
@@ -123,6 +132,7 @@ def check(bin_dir, run, sol, out):
         return "no solution", ""
     checker = os.path.join(bin_dir, "check_solution")
     command = [checker, "-i", run.path, "-ST", run.service, "-f", sol, "--best", out, "--json"]
+    command += limit_options(run)
     try:
         done = subprocess.run(command, capture_output=True, text=True,
                               preexec_fn=with_parent(os.getpid()))
@@ -171,6 +181,8 @@ class Started:
             command += ["-ST", run.service]
         if "-v" not in words[0::2]:
             command += ["-v", "1"]
+        if run.duration and "-maxduration" not in words[0::2]:
+            command += ["-maxduration", run.duration]
         return command + words
 
     def start(self):

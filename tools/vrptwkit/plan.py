@@ -31,11 +31,11 @@ PROGRAMS = ("acs", "mmas", "ts", "ils", "nearest")
 COMMON_OPTIONS = {"-n", "-r", "-ST", "-d", "-ls", "-t", "-c1", "-c2", "-c3",
                   "-cc1", "-cc2", "-cc3", "-v", "-maxduration"}
 COLONY_OPTIONS = {"-colonysize", "-alpha", "-beta", "-nu", "-rho", "-Q", "-NN", "-L",
-                  "-tau0", "-psi"}
+                  "-tau0", "-psi", "-lsx", "-lsk"}
 PROGRAM_OPTIONS = {
     "acs": COMMON_OPTIONS | COLONY_OPTIONS | {"-expl"},
     "mmas": COMMON_OPTIONS | COLONY_OPTIONS,
-    "ts": COMMON_OPTIONS | {"-pnt", "-pt", "-p1"},
+    "ts": COMMON_OPTIONS | {"-pnt", "-pt", "-p1", "-lsx", "-lsk"},
     "ils": COMMON_OPTIONS | {"-init", "-lsk", "-elim", "-ruin", "-accept"},
     "nearest": COMMON_OPTIONS,
 }
@@ -61,6 +61,7 @@ class Run:
     options: str    # the option set as given
     name: str = ""           # the option set's name, "" for an unnamed set
     instance_hash: str = ""  # sha256 (first 16 hex digits) of the file at path
+    duration: str = ""       # the instance's route-duration limit (NAME.duration), or ""
 
     @property
     def label(self):
@@ -104,11 +105,14 @@ def set_label(name, options):
     return name or options or "defaults"
 
 
-def file_hash(path):
+def file_hash(path, extra=""):
+    """The first 16 hex digits of the SHA-256 of the file (and of EXTRA after it)."""
     digest = hashlib.sha256()
     with open(path, "rb") as source:
         for block in iter(lambda: source.read(1 << 20), b""):
             digest.update(block)
+    if extra:
+        digest.update(b"\0" + extra.encode("utf-8"))
     return digest.hexdigest()[:16]
 
 
@@ -191,6 +195,13 @@ def prepare_instance(path, results):
     return name, target, service, xy
 
 
+def duration_of(target):
+    """The route-duration limit an input gave (NAME.duration beside the converted
+    file, as tools/convert writes it), or ""."""
+    path = os.path.splitext(target)[0] + ".duration"
+    return read_text(path) if os.path.isfile(path) else ""
+
+
 def option_key(options):
     return "o" + hashlib.sha1(options.encode("utf-8")).hexdigest()[:8]
 
@@ -265,7 +276,8 @@ class Plan:
         prepared = {}
         for name, path in by_name.items():
             _, target, service, xy = prepare_instance(path, results)
-            prepared[name] = (target, service, xy, file_hash(target))
+            # The limit file is part of the instance: a changed limit is another one.
+            prepared[name] = (target, service, xy, file_hash(target, duration_of(target)))
 
         runs = []
         for name, (target, service, xy, digest) in prepared.items():
@@ -285,7 +297,7 @@ class Plan:
                     for seed in seeds:
                         key = f"{name}.{program}.s{seed}.{option_key(opts)}"
                         runs.append(Run(key, name, target, given or service, xy, program,
-                                        seed, opts, set_name, digest))
+                                        seed, opts, set_name, digest, duration_of(target)))
         keys = set()
         for run in runs:
             if run.key in keys:

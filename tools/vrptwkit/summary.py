@@ -82,7 +82,8 @@ def set_label(row):
 def instance_limits(path):
     """(route-duration limit, depot horizon) of an instance file in the solvers'
     format: the limit is twice the largest travel time, rounded up, at least 600
-    (as the programs compute it); the horizon is the end of the depot's first
+    (as the programs compute it), or NAME.duration beside the file (which the
+    runner passes as -maxduration); the horizon is the end of the depot's first
     window. None for a file that does not read so."""
     try:
         with open(path, encoding="utf-8", errors="replace") as source:
@@ -95,6 +96,12 @@ def instance_limits(path):
     except (OSError, ValueError, IndexError):
         return None
     limit = max(600, math.ceil(2 * largest))
+    given = os.path.splitext(path)[0] + ".duration"  # a limit the input gave (tools/convert)
+    try:
+        with open(given, encoding="utf-8") as source:
+            limit = float(source.read().strip())
+    except (OSError, ValueError):
+        pass
     return limit, horizon
 
 

@@ -196,6 +196,39 @@ class InstanceIdentity(unittest.TestCase):
         self.assertEqual(len(second["instance_hash"]), 16)
 
 
+    def test_a_limit_file_beside_the_instance_is_passed_on(self):
+        """NAME.duration (what tools/convert writes for an input's route-duration
+        limit) becomes -maxduration; it is part of the instance's identity."""
+        instance = self.copy(os.path.join(DATA, "solomon-inst", "C101.txt"),
+                             os.path.join(self.base, "C101.txt"))
+        limit = os.path.join(self.base, "C101.duration")
+        write(limit, "1300\n")
+        fake = os.path.join(self.base, "bin")
+        os.makedirs(fake)
+        os.symlink(os.path.join(BIN, "check_solution"), os.path.join(fake, "check_solution"))
+        calls = os.path.join(self.base, "calls.txt")
+        write(os.path.join(fake, "nearest"), f"#!/bin/sh\necho \"$@\" >> {calls}\n"
+                                             f"exec {os.path.join(BIN, 'nearest')} \"$@\"\n")
+        os.chmod(os.path.join(fake, "nearest"), 0o755)
+
+        def run_plan():
+            return tool("experiment", "run", "--results", self.results, "--bin", fake,
+                        "--programs", "nearest", "--seeds", "1", instance)
+
+        done = run_plan()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(" -maxduration 1300", read(calls))
+        self.assertIn("| C101 | nearest | defaults | 1 | 1 | 0 |", done.stdout)
+        self.assertNotIn("route limit", done.stdout)  # 1300 is above the horizon 1236
+        first = table(self.results)[0]["instance_hash"]
+        write(limit, "1000\n")
+        done = run_plan()
+        self.assertNotIn("already have a row", done.stderr)
+        self.assertIn(" -maxduration 1000", read(calls).splitlines()[-1])
+        self.assertNotEqual(table(self.results)[0]["instance_hash"], first)
+        self.assertIn("route limit 1000 < horizon 1236", done.stdout)
+
+
 class SolomonScript(unittest.TestCase):
     def test_parallel_runs_kept_where_asked(self):
         script = os.path.join(os.path.dirname(TOOLS), "bench", "solomon.sh")
