@@ -2,9 +2,6 @@
 // worked out by hand.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "Exhaustive.h"
 #include "LiteralRoutes.h"
 #include "SearchTestSupport.h"
@@ -33,17 +30,10 @@ const Fixture FIXTURES[] = {
     {"tiny-spaced-tight.txt", 10, 3, 90, 1},
 };
 
-std::string fixtureText(const std::string& name) {
-    std::ifstream in(std::string(SEARCH_FIXTURES_DIR) + "/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Exhaustive, FindsTheHandCheckedOptimum) {
     for (const Fixture& f : FIXTURES) {
         SCOPED_TRACE(f.file);
-        search_test::Instance instance(fixtureText(f.file), f.service);
+        search_test::Instance instance(search_test::fixtureText(f.file), f.service);
         const exhaustive::Optimum best = exhaustive::solve(instance.P());
         ASSERT_TRUE(best.found);
         EXPECT_EQ(best.routes, f.routes);

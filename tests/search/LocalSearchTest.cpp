@@ -36,18 +36,6 @@ std::vector<int> customersOf(std::vector<int> seq) {
     return seq;
 }
 
-// The starts the search is run from: both constructions and a random feasible sequence.
-std::vector<std::pair<std::string, std::vector<int>>> startsFor(Instance& instance,
-                                                                std::mt19937& rng, int seed) {
-    std::vector<std::pair<std::string, std::vector<int>>> starts;
-    const std::vector<int> nearest = search_test::nearestSequence(instance);
-    if (!nearest.empty())
-        starts.emplace_back("nearest", nearest);
-    starts.emplace_back("randomized nearest", search_test::randomizedSequence(instance, seed));
-    starts.emplace_back("random feasible", search_test::randomFeasibleSequence(instance.P(), rng));
-    return starts;
-}
-
 // Runs the search from seq; checks the result against its start and the rules.
 SearchSolution searched(Instance& instance, const std::vector<int>& seq, Random& rnd,
                         const std::string& where) {
@@ -87,6 +75,37 @@ const Shape SHAPES[] = {
     {"asymmetric, no service", search_test::shape(16, 2, 3, 2, 0.5, 0.3, true, 0), false},
 };
 
+// The result of the search from every start on the instance: feasible, passed
+// by the checker, exported unchanged.
+void checkRuns(Instance& instance, std::mt19937& rng, Random& rnd, int seed,
+               const std::string& name) {
+    const Problem& P = instance.P();
+    for (const auto& [startName, seq] : search_test::startsFor(instance, rng, seed)) {
+        const std::string where = name + ", " + startName;
+        SearchSolution s = searched(instance, seq, rnd, where);
+        const std::vector<int> result = s.sequence();
+        if (symmetric) {
+            const CheckResult checked = SolutionChecker(P).check(result);
+            for (const Violation& v : checked.violations) {
+                if (s.complete() || v.rule != "missing")
+                    ADD_FAILURE() << where << ": checker: " << v.rule << " route " << v.route
+                                  << " position " << v.position << ": " << v.detail;
+            }
+            EXPECT_EQ(checked.routes, s.routeCount()) << where;
+            EXPECT_NEAR(checked.cost, s.cost(), TOLERANCE) << where;
+        }
+        if (!s.complete())
+            continue;
+        Solution& sol = *instance.solution;
+        s.exportTo(sol);
+        EXPECT_EQ(std::vector<int>(sol.begin(), sol.begin() + sol.inserted + sol.noDepots), result)
+            << where;
+        EXPECT_EQ(sol.inserted, P.numberOfCustomers) << where;
+        EXPECT_EQ(sol.noDepots + 1, s.routeCount()) << where;
+        EXPECT_NEAR(sol.costSoFar, s.cost(), TOLERANCE) << where;
+    }
+}
+
 TEST(LocalSearchRun, ResultsKeepTheRulesAndExportAsTheyAre) {
     for (const Shape& c : SHAPES) {
         for (int k = 0; k < 5; k++) {
@@ -94,35 +113,21 @@ TEST(LocalSearchRun, ResultsKeepTheRulesAndExportAsTheyAre) {
             Instance instance(c.spaced ? search_test::spacedInstanceText(c.shape, rng)
                                        : property::instanceText(c.shape, rng),
                               c.shape.service);
-            const Problem& P = instance.P();
             Random rnd(21 + k);
-            for (const auto& [startName, seq] : startsFor(instance, rng, 9 + k)) {
-                const std::string where =
-                    std::string(c.name) + ", instance " + std::to_string(k) + ", " + startName;
-                SearchSolution s = searched(instance, seq, rnd, where);
-                const std::vector<int> result = s.sequence();
-                if (!c.shape.asymmetric) {
-                    const CheckResult checked = SolutionChecker(P).check(result);
-                    for (const Violation& v : checked.violations)
-                        if (s.complete() || v.rule != "missing")
-                            ADD_FAILURE()
-                                << where << ": checker: " << v.rule << " route " << v.route
-                                << " position " << v.position << ": " << v.detail;
-                    EXPECT_EQ(checked.routes, s.routeCount()) << where;
-                    EXPECT_NEAR(checked.cost, s.cost(), TOLERANCE) << where;
-                }
-                if (!s.complete())
-                    continue;
-                Solution& sol = *instance.solution;
-                s.exportTo(sol);
-                EXPECT_EQ(std::vector<int>(sol.begin(), sol.begin() + sol.inserted + sol.noDepots),
-                          result)
-                    << where;
-                EXPECT_EQ(sol.inserted, P.numberOfCustomers) << where;
-                EXPECT_EQ(sol.noDepots + 1, s.routeCount()) << where;
-                EXPECT_NEAR(sol.costSoFar, s.cost(), TOLERANCE) << where;
-            }
+            checkRuns(instance, rng, rnd, 9 + k,
+                      std::string(c.name) + ", instance " + std::to_string(k));
         }
+    }
+}
+
+TEST(LocalSearchRun, ExampleResultsKeepTheRulesAndExportAsTheyAre) {
+    const std::pair<const char*, double> examples[] = {
+        {"R101.txt", 10}, {"RC101.txt", 10}, {"C101.txt", 90}, {"multi-visit.txt", 10}};
+    for (const auto& [file, service] : examples) {
+        std::mt19937 rng(6);
+        Instance instance(search_test::exampleText(file), service);
+        Random rnd(3);
+        checkRuns(instance, rng, rnd, 5, file);
     }
 }
 
@@ -180,7 +185,7 @@ TEST(LocalSearchRun, TinyInstancesEndInALocalOptimumNoBetterThanTheExhaustive) {
             continue; // a visit count made it too large to enumerate
         const exhaustive::Optimum best = exhaustive::solve(P);
         Random rnd(40 + k);
-        for (const auto& [startName, seq] : startsFor(instance, rng, 7 + k)) {
+        for (const auto& [startName, seq] : search_test::startsFor(instance, rng, 7 + k)) {
             const std::string where = "tiny instance " + std::to_string(k) + ", " + startName;
             SearchSolution s = searched(instance, seq, rnd, where);
             const std::vector<int> result = s.sequence();

@@ -237,33 +237,33 @@ void checkOperators(LocalSearch& ls, std::mt19937& rng, int pairs, const std::st
     }
 }
 
+// Random moves and the operators from every start on the instance.
+void checkInstance(Instance& instance, std::mt19937& rng, Random& rnd, const std::string& name,
+                   int seed, int moves, int pairs, Coverage& seen) {
+    const Problem& P = instance.P();
+    const search::Neighbours neighbours(P, 20);
+    for (const auto& [startName, seq] : search_test::startsFor(instance, rng, seed)) {
+        const std::string where = name + ", " + startName;
+        property::writeSequence(*instance.solution, seq);
+        SearchSolution s(P);
+        s.load(*instance.solution);
+        expectStatesMatch(s, literal_routes::evaluate(P, s.sequence()), where + " as loaded");
+        LocalSearch ls(P, neighbours, &rnd);
+        ls.attach(s);
+        checkRandomMoves(ls, rng, moves, where, seen);
+        checkOperators(ls, rng, pairs, where, seen);
+    }
+}
+
 TEST_P(SearchProperty, MovesPredictThePlainRules) {
     const Shape& c = GetParam();
     Coverage seen;
     for (int k = 0; k < c.instances; k++) {
         std::mt19937 rng(1000 + 17 * k);
         Instance instance(instanceText(c, rng), c.shape.service);
-        const Problem& P = instance.P();
-        const search::Neighbours neighbours(P, 20);
         Random rnd(5 + k);
-        std::vector<std::pair<std::string, std::vector<int>>> starts;
-        const std::vector<int> nearest = search_test::nearestSequence(instance);
-        if (!nearest.empty())
-            starts.emplace_back("nearest", nearest);
-        starts.emplace_back("randomized nearest", search_test::randomizedSequence(instance, 3 + k));
-        starts.emplace_back("random feasible", search_test::randomFeasibleSequence(P, rng));
-        for (const auto& [startName, seq] : starts) {
-            const std::string where =
-                std::string(c.name) + ", instance " + std::to_string(k) + ", " + startName;
-            property::writeSequence(*instance.solution, seq);
-            SearchSolution s(P);
-            s.load(*instance.solution);
-            expectStatesMatch(s, literal_routes::evaluate(P, s.sequence()), where + " as loaded");
-            LocalSearch ls(P, neighbours, &rnd);
-            ls.attach(s);
-            checkRandomMoves(ls, rng, 400, where, seen);
-            checkOperators(ls, rng, 60, where, seen);
-        }
+        checkInstance(instance, rng, rnd, std::string(c.name) + ", instance " + std::to_string(k),
+                      3 + k, 400, 60, seen);
     }
     // The runs reached both outcomes of every kind of move.
     for (MoveKind kind : search_test::ALL_KINDS) {
@@ -285,6 +285,22 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SearchProperty, ::testing::ValuesIn(SHAPES),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// The example instances: longer routes, where a move's effect on the timing
+// runs further or is absorbed by waiting.
+TEST(SearchPropertyExamples, MovesPredictThePlainRules) {
+    const std::pair<const char*, double> examples[] = {
+        {"R101.txt", 10}, {"RC101.txt", 10}, {"C101.txt", 90}, {"multi-visit.txt", 10}};
+    Coverage seen;
+    for (const auto& [file, service] : examples) {
+        std::mt19937 rng(4);
+        Instance instance(search_test::exampleText(file), service);
+        Random rnd(8);
+        checkInstance(instance, rng, rnd, file, 2, 1500, 150, seen);
+    }
+    EXPECT_GT(seen.applied, 0);
+    EXPECT_GT(seen.improvements, 0);
+}
 
 // Across all shapes the moves met every rule that can refuse them.
 TEST(SearchPropertyRules, EveryRuleRefusesSomeMove) {

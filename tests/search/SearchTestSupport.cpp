@@ -200,6 +200,35 @@ std::vector<int> randomFeasibleSequence(const Problem& P, std::mt19937& rng) {
     return literal_routes::flatten(routes);
 }
 
+std::vector<std::pair<std::string, std::vector<int>>> startsFor(Instance& instance,
+                                                                std::mt19937& rng, int seed) {
+    std::vector<std::pair<std::string, std::vector<int>>> starts;
+    const std::vector<int> nearest = nearestSequence(instance);
+    if (!nearest.empty())
+        starts.emplace_back("nearest", nearest);
+    starts.emplace_back("randomized nearest", randomizedSequence(instance, seed));
+    starts.emplace_back("random feasible", randomFeasibleSequence(instance.P(), rng));
+    return starts;
+}
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string exampleText(const std::string& name) {
+    return fileText(std::string(SEARCH_EXAMPLES_DIR) + "/" + name);
+}
+std::string fixtureText(const std::string& name) {
+    return fileText(std::string(SEARCH_FIXTURES_DIR) + "/" + name);
+}
+
 const char* nameOf(MoveKind kind) {
     switch (kind) {
     case MoveKind::Relocate:

@@ -68,6 +68,15 @@ std::vector<int> randomizedSequence(Instance& instance, int seed);
 // a customer that fits nowhere, not even alone, is left out.
 std::vector<int> randomFeasibleSequence(const Problem& P, std::mt19937& rng);
 
+// The starting solutions of the tests: the deterministic construction (when it
+// completes), the randomized one with the seed, and a random feasible sequence.
+std::vector<std::pair<std::string, std::vector<int>>> startsFor(Instance& instance,
+                                                                std::mt19937& rng, int seed);
+
+// The text of a file of examples/ or of tests/search/fixtures.
+std::string exampleText(const std::string& name);
+std::string fixtureText(const std::string& name);
+
 // The kinds of move the engine's operators make.
 enum class MoveKind {
     Relocate,
