@@ -84,16 +84,14 @@ void checkRuns(Instance& instance, std::mt19937& rng, Random& rnd, int seed,
         const std::string where = name + ", " + startName;
         SearchSolution s = searched(instance, seq, rnd, where);
         const std::vector<int> result = s.sequence();
-        if (symmetric) {
-            const CheckResult checked = SolutionChecker(P).check(result);
-            for (const Violation& v : checked.violations) {
-                if (s.complete() || v.rule != "missing")
-                    ADD_FAILURE() << where << ": checker: " << v.rule << " route " << v.route
-                                  << " position " << v.position << ": " << v.detail;
-            }
-            EXPECT_EQ(checked.routes, s.routeCount()) << where;
-            EXPECT_NEAR(checked.cost, s.cost(), TOLERANCE) << where;
+        const CheckResult checked = SolutionChecker(P).check(result);
+        for (const Violation& v : checked.violations) {
+            if (s.complete() || v.rule != "missing")
+                ADD_FAILURE() << where << ": checker: " << v.rule << " route " << v.route
+                              << " position " << v.position << ": " << v.detail;
         }
+        EXPECT_EQ(checked.routes, s.routeCount()) << where;
+        EXPECT_NEAR(checked.cost, s.cost(), TOLERANCE) << where;
         if (!s.complete())
             continue;
         Solution& sol = *instance.solution;
