@@ -170,10 +170,11 @@ def command_slurm(args):
                                                                            "bin")
         provenance.record(args.results, bin_dir, [run.program for run in plan.runs])
         try:
+            # The lock is let go once the script is written: the array's tasks share it.
             job, status = slurm.submit(plan, os.path.abspath(args.results),
                                        slurm.Script(args.python, checkout, bin_dir),
                                        args.chunk, args.wait, args.time, args.partition,
-                                       args.sbatch)
+                                       args.sbatch, before_submit=lambda: lock.release(held))
         except RuntimeError as error:
             return fail(str(error))
         if not args.wait:
@@ -189,7 +190,8 @@ def command_slurm(args):
         report_failures(table)
         return 0
     finally:
-        lock.release(held)
+        if not held.closed:
+            lock.release(held)
 
 
 def load_plan(results):
@@ -212,10 +214,16 @@ def command_collect(args):
 
 def command_task(args):
     try:
-        plan = load_plan(args.results)
+        held = lock.hold(args.results, "task", shared=True)
+    except lock.Busy as error:
+        return fail(str(error))
+    try:
+        return slurm.run_task(load_plan(args.results), args.results, args.bin, args.index,
+                              args.chunk)
     except PlanError as error:
         return fail(str(error))
-    return slurm.run_task(plan, args.results, args.bin, args.index, args.chunk)
+    finally:
+        lock.release(held, shared=True)
 
 
 def results_folder(path):
@@ -590,6 +598,8 @@ def main(argv=None):
         return args.handler(args)
     except BrokenPipeError:
         return 1
+    except KeyboardInterrupt:
+        return 130
     except OSError as error:
         where = error.filename or "writing the results"
         return fail(f"{where}: {error.strerror or error}", 1)

@@ -56,7 +56,7 @@ def job_script(results, script, chunk, tasks, time_limit=None, partition=None, e
 
 
 def submit(plan, results, script, chunk=0, wait=False, time_limit=None, partition=None,
-           extra=()):
+           extra=(), before_submit=None):
     """Writes the job script and submits it; returns (job id or None, sbatch status)."""
     todo = pending(plan, results)
     if not todo:
@@ -69,6 +69,8 @@ def submit(plan, results, script, chunk=0, wait=False, time_limit=None, partitio
     rows.write_atomically(path, job_script(results, script, chunk, tasks, time_limit,
                                            partition, extra))
     os.chmod(path, 0o755)
+    if before_submit:
+        before_submit()
     command = ["sbatch", "--parsable"] + (["--wait"] if wait else []) + [path]
     try:
         done = subprocess.run(command, capture_output=True, text=True)

@@ -129,11 +129,33 @@ class Runner(unittest.TestCase):
                 self.assertEqual(done.returncode, 2)
                 self.assertIn(f"is in use by pid {runner.pid} on ", done.stderr)
                 self.assertIn("(tools/experiment run, since ", done.stderr)
-        # The first runner's files are untouched.
+        # A Slurm array task is refused too, and the first runner's files are untouched.
+        done = tool("experiment", "task", self.results, "0", "--bin", BIN)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn(f"is in use by pid {runner.pid} on ", done.stderr)
         self.assertTrue(read(out).startswith(before))
         runner.send_signal(signal.SIGTERM)
         runner.communicate(timeout=20)
         self.assertEqual(runner.returncode, 143)
+
+
+    def test_a_running_array_task_holds_off_a_local_runner(self):
+        from vrptwkit.plan import Plan
+        os.makedirs(self.results)
+        plan = Plan.build(self.results, [R101], ["ts"], [1], [LONG])
+        plan.save(os.path.join(self.results, "plan.json"))
+        task = subprocess.Popen([sys.executable, os.path.join(TOOLS, "experiment"), "task",
+                                 self.results, "0", "--bin", BIN], stderr=subprocess.PIPE,
+                                text=True)
+        self.addCleanup(lambda: task.poll() is None and task.kill())
+        self.assertTrue(wait_for(lambda: self.started_runs() == 1), "no solver ran")
+        done = tool("experiment", "run", "--results", self.results, "--bin", BIN,
+                    "--programs", "ts", "--seeds", "1", "--options", LONG, R101)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("is in use by Slurm array tasks", done.stderr)
+        task.send_signal(signal.SIGTERM)
+        task.communicate(timeout=30)
+        self.assertEqual(task.returncode, 143)
 
 
 class InstanceIdentity(unittest.TestCase):
