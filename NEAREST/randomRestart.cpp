@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     Control control(argc, argv);
+    // The one construction is the result, however long it took.
+    control.keepLateReports();
     openSolutionFile(control);
     Random* rnd = new Random(control.getSeed());
     std::ostream& os = control.getOutputStream();
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
     control.endTry();
     writeTryCounts(control, control.getIterations());
 
-    solution.printOn(os);
+    if (control.hasSolution())
+        solution.printOn(os);
     os << "time:" << control.getTime() << std::endl;
 
     const int status = writeSolutionFile(control.finish());

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         iter++;
     }
 
-    currentSolution->printOn(control.getOutputStream());
+    if (control.hasSolution())
+        currentSolution->printOn(control.getOutputStream());
     control.endTry();
     writeTryCounts(control, control.getIterations());
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <new>
 
+#include "Problem.h"
 #include "ProcessExit.h"
 #include "StopSignal.h"
 
@@ -24,13 +25,15 @@ using option_checks::finite;
 const char* const USAGE_OPTIONS =
     " -i InputFile [-o OutputFile] [-n NumberOfTries] [-s RandomSeed] [-t TimeLimit]"
     " [-c1 FirstCoeffNN] [-c2 SecondCoeffNN] [-c3 ThirdCoeffNN] [-ls NumberOfSwaps]"
-    " [-r RandomSwap] [-ST ServiceTime]";
+    " [-r RandomSwap] [-ST ServiceTime] [-sol SolutionFile] [-v Statistics]"
+    " [-maxduration Minutes]";
 const ProgramOptions COMMON_ONLY = {"nearest", {nullptr, 0}};
 #else
 const char* const USAGE_OPTIONS =
     " -i InputFile [-o OutputFile] [-n NumberOfTries] [-s RandomSeed] [-t TimeLimit]"
     " [-c1 FirstCoeffNN] [-c2 SecondCoeffNN] [-c3 ThirdCoeffNN] [-ls NumberOfSwaps]"
-    " [-r RandomSwap] [-ST ServiceTime] [-d NumberOfDepots]";
+    " [-r RandomSwap] [-ST ServiceTime] [-d NumberOfDepots] [-sol SolutionFile]"
+    " [-v Statistics] [-maxduration Minutes]";
 const ProgramOptions COMMON_ONLY = {"", {nullptr, 0}};
 #endif
 
@@ -49,31 +52,42 @@ bool aNumber(double value, std::string& required) {
     return !std::isnan(value);
 }
 
+// A try with no time cannot report anything.
+bool positiveSeconds(double value, std::string& required) {
+    required = "a positive number of seconds";
+    return value > 0;
+}
+
+// A service time is a stretch of the planning horizon (its upper bound is the
+// instance's, tested once the instance is read).
+bool serviceMinutes(double value, std::string& required) {
+    required = "a finite number of minutes, 0 or more";
+    return std::isfinite(value) && value >= 0;
+}
+
 // The common options, in the order in which the constructor takes them, then
-// the two that other units read ("-sol", "-v"; neither echoed nor in the usage).
+// the ones that other units read ("-sol", "-v", "-maxduration"; not echoed).
 const OptionSpec COMMON_ROWS[] = {
     {"-i", OptionKind::Text, 0, "FILE", "the instance file", "none, required", nullptr},
     {"-o", OptionKind::Text, 0, "FILE", "write the results to FILE", "standard output", nullptr},
-    {"-n", OptionKind::Int, 1, "N",
-     "number of tries (acs and mmas; ts and nearest always run one)", nullptr, nullptr},
+    {"-n", OptionKind::Int, 1, "N", "number of tries (acs and mmas; ts and nearest always run one)",
+     nullptr, nullptr},
     {"-r", OptionKind::Int, 0, "N",
      "1: the colony programs' local search is the random swap search", nullptr, nullptr},
-    {"-ST", OptionKind::Double, 5, "MINUTES", "service time of every visit", nullptr, finite},
+    {"-ST", OptionKind::Double, 5, "MINUTES", "service time of every visit", nullptr,
+     serviceMinutes},
 #ifndef CONTROL_WITHOUT_DEPOTS
-    {"-d", OptionKind::Int, 5, "N", "number of depots (stored only, no effect)", nullptr,
-     nullptr},
+    {"-d", OptionKind::Int, 5, "N", "number of depots (stored only, no effect)", nullptr, nullptr},
 #endif
     {"-ls", OptionKind::Int, 20, "N", "attempts of the random swap search", nullptr, nullptr},
-    {"-t", OptionKind::Double, 10, "SECONDS", "CPU-time limit of each try", nullptr, aNumber},
-    {"-c1", OptionKind::Double, 0.5, "X", "nearest-neighbour rule: weight of the distance",
-     nullptr, finite,
-     largeCoefficient},
+    {"-t", OptionKind::Double, 10, "SECONDS", "CPU-time limit of each try", nullptr,
+     positiveSeconds},
+    {"-c1", OptionKind::Double, 0.5, "X", "nearest-neighbour rule: weight of the distance", nullptr,
+     finite, largeCoefficient},
     {"-c2", OptionKind::Double, 0.25, "X", "nearest-neighbour rule: weight of the waiting time",
-     nullptr, finite,
-     largeCoefficient},
+     nullptr, finite, largeCoefficient},
     {"-c3", OptionKind::Double, 0.25, "X", "nearest-neighbour rule: weight of the window end",
-     nullptr, finite,
-     largeCoefficient},
+     nullptr, finite, largeCoefficient},
     {"-cc1", OptionKind::Double, 0.5, "X",
      "randomized nearest-neighbour rule (ts): weight of the distance", nullptr, finite,
      largeCoefficient},
@@ -83,16 +97,20 @@ const OptionSpec COMMON_ROWS[] = {
     {"-cc3", OptionKind::Double, 0.25, "X",
      "randomized nearest-neighbour rule (ts): weight of the window end", nullptr, finite,
      largeCoefficient},
-    {"-s", OptionKind::Int, 0, "N", "seed of the random stream",
-     "the current time in seconds", nullptr},
+    {"-s", OptionKind::Int, 0, "N", "seed of the random stream", "the current time in seconds",
+     nullptr},
     {"-sol", OptionKind::Text, 0, "FILE", "write the best solution of the run (all tries) to FILE",
      "none", nullptr},
-    {"-v", OptionKind::Int, 0, "N",
-     "1: one statistics line per try on standard error", nullptr, nullptr},
+    {"-v", OptionKind::Int, 0, "N", "1: one statistics line per try on standard error", nullptr,
+     nullptr},
+    {"-maxduration", OptionKind::Int, 0, "MINUTES",
+     "route-duration limit, in place of the one derived from the instance",
+     "twice the largest travel time, at least 600", option_checks::positive},
 };
 const OptionTable COMMON_OPTIONS = {COMMON_ROWS, std::size(COMMON_ROWS)};
 
-std::string outOfMemoryMessage = "Error: out of memory (the instance is too large for this machine)";
+std::string outOfMemoryMessage =
+    "Error: out of memory (the instance is too large for this machine)";
 
 // An allocation that cannot be satisfied ends the run with a message instead of an abort.
 void outOfMemory() {
@@ -105,14 +123,6 @@ bool sameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-// True when path names the file that standard output writes to (for example
-// "/dev/stdout", or the file that standard output is redirected to).
-bool isStandardOutput(const std::string& path) {
-    struct stat file, out;
-    return stat(path.c_str(), &file) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
-           file.st_dev == out.st_dev && file.st_ino == out.st_ino;
-}
-
 // Whether a run can use the value read for the option; if not, required says
 // what it must be. A number option that reads as not-a-number is never usable.
 bool usable(const OptionSpec& row, double read, std::string& required) {
@@ -121,11 +131,24 @@ bool usable(const OptionSpec& row, double read, std::string& required) {
     return row.kind != OptionKind::Double || aNumber(read, required);
 }
 
-bool isHelp(const std::string& word) { return word == "-h" || word == "--help"; }
+bool isHelp(const std::string& word) {
+    return word == "-h" || word == "--help";
+}
+
+const char* const MISSING_INPUT =
+    "Error: No input file given (-i InputFile is required), exiting\n";
 
 } // namespace
 
-void Control::setOutOfMemoryMessage(const std::string& message) { outOfMemoryMessage = message; }
+bool namesStandardOutput(const std::string& path) {
+    struct stat file, out;
+    return stat(path.c_str(), &file) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+           file.st_dev == out.st_dev && file.st_ino == out.st_ino;
+}
+
+void Control::setOutOfMemoryMessage(const std::string& message) {
+    outOfMemoryMessage = message;
+}
 
 Control::Control()
     : bestCost(0), bestDepot(0), bestTime(0), service(0), currentCost(0), ls(0), currentDepot(0),
@@ -147,7 +170,9 @@ Control::Control(int argc, char** argv, const ProgramOptions& program) : Control
     const char* command = argc > 0 ? argv[0] : "";
     answerHelpOrVersion(argc, argv);
 
-    if (argc % 2 == 0 || argc == 1)
+    if (argc <= 1)
+        usageExit(command, MISSING_INPUT);
+    if (argc % 2 == 0)
         usageExit(command, "Parse error: Number of command line parameters incorrect\n");
     for (int k = 1; k <= (argc - 1) / 2; k++)
         parameters[argv[2 * k - 1]] = argv[2 * k];
@@ -157,7 +182,7 @@ Control::Control(int argc, char** argv, const ProgramOptions& program) : Control
 
     warnAboutCommandLine(argc, argv);
     if (!parameterExists("-i"))
-        usageExit(command, "Error: No input file given, exiting\n");
+        usageExit(command, MISSING_INPUT);
     refuseUnusableValues();
 
     const std::string input = getStringParameter("-i");
@@ -315,7 +340,7 @@ void Control::refuseUnusableValues() const {
             if (row.kind == OptionKind::Text || !parameterExists(row.name))
                 continue;
             const double read = row.kind == OptionKind::Int ? getIntParameter(row.name)
-                                                              : getDoubleParameter(row.name);
+                                                            : getDoubleParameter(row.name);
             std::string required;
             if (usable(row, read, required))
                 continue;
@@ -328,7 +353,7 @@ void Control::refuseUnusableValues() const {
 bool Control::openOutputFile() {
     const std::string output = getStringParameter("-o");
     const std::string text = pendingText_.str();
-    if (isStandardOutput(output)) {
+    if (namesStandardOutput(output)) {
         // Two descriptions of one file would overwrite each other's lines.
         std::cout.flush();
         fileStream_.rdbuf(std::cout.rdbuf());
@@ -362,7 +387,26 @@ void Control::checkOutput() {
         outputFailed_ = true;
 }
 
-bool Control::stopRequested() const { return outputFailed_ || stopSignal() != 0; }
+bool Control::stopRequested() const {
+    return outputFailed_ || stopSignal() != 0;
+}
+
+bool Control::pastTimeLimit() {
+    return stopRequested() || timer.certainlyPast(timeLimit);
+}
+
+void Control::checkInstance(const Problem& problem) const {
+    // The horizon is the end of the depot's first window.
+    const double horizon = problem.endTW[0][0];
+    if (service > horizon) {
+        std::cerr << "Error: -ST " << getStringParameter("-ST") << ": a service time of " << service
+                  << " minutes is longer than the planning horizon of '" << getInputFileName()
+                  << "' (" << horizon << " minutes)" << std::endl;
+        endProcess(1);
+    }
+    if (instanceCheck_)
+        instanceCheck_(*this, problem);
+}
 
 bool Control::parameterExists(std::string paramName) const {
     return parameters.find(paramName) != parameters.end();
@@ -383,9 +427,13 @@ std::string Control::getStringParameter(std::string paramName) const {
     return it == parameters.end() ? std::string() : it->second;
 }
 
-void Control::resetTime() { timer.resetTime(); }
+void Control::resetTime() {
+    timer.resetTime();
+}
 
-double Control::getTime() { return timer.elapsedTime(Timer::VIRTUAL); }
+double Control::getTime() {
+    return timer.elapsedTime(Timer::VIRTUAL);
+}
 
 bool Control::timeLeft() {
     if (stopRequested())
@@ -399,9 +447,13 @@ bool Control::triesLeft() const {
     return nrTry < maxTry;
 }
 
-void Control::incrementIterations() { iterations++; }
+void Control::incrementIterations() {
+    iterations++;
+}
 
-long long Control::getIterations() const { return iterations; }
+long long Control::getIterations() const {
+    return iterations;
+}
 
 void Control::beginTry() {
     startOutput(); // at the latest here, should the instance have been read elsewhere
@@ -417,7 +469,7 @@ void Control::beginTry() {
 // solution the program holds, and the summary must describe it.
 void Control::setCurrentCost(double cost, int depots) {
     double t = timer.elapsedTime(Timer::VIRTUAL);
-    if (!(t < timeLimit))
+    if (!(t < timeLimit) && !lateReports_)
         return;
     currentCost = cost;
     currentDepot = depots;
@@ -436,6 +488,13 @@ void Control::endTry() {
     startOutput();
     const long long routes = static_cast<long long>(bestDepot) + 1;
     *os << "end try " << nrTry << std::endl;
+    if (!hasSolution()) {
+        // No figures of a solution that does not exist.
+        *os << "No solution found" << std::endl;
+        summaryWithoutSolution_ = true;
+        checkOutput();
+        return;
+    }
     *os << "Final solution: " << bestCost << " Depots: " << routes << " time: " << bestTime
         << std::endl;
     *os << "Tot: " << static_cast<double>(routes * 1000000) + bestCost << std::endl;
@@ -456,10 +515,20 @@ int Control::finish() {
     }
     if (const int signal = stopSignal()) {
         std::cerr << "Stopped by " << stopSignalName(signal)
-                  << ": the run ended early; the results are those found until then"
+                  << (hasSolution()
+                          ? ": the run ended early; the results are those found until then"
+                          : ": the run ended before it found a solution")
                   << std::endl;
         if (status == 0)
             status = 128 + signal;
+    } else if (summaryWithoutSolution_ && status == 0) {
+        if (nrTry == 0)
+            std::cerr << "Error: no try was run (-n " << maxTry << "); there is no solution"
+                      << std::endl;
+        else
+            std::cerr << "Error: no solution was found within the time limit of " << timeLimit
+                      << " s" << std::endl;
+        status = 2;
     }
     return status;
 }

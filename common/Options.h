@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,13 +29,13 @@ using OptionCheck = bool (*)(double value, std::string& required);
 using OptionCaution = const char* (*)(double value);
 
 struct OptionSpec {
-    const char* name;        // with its dash, as typed on the command line
-    OptionKind kind;         // how the value is converted
-    double fallback;         // the default of a number option (the value the code takes)
-    const char* argument;    // placeholder of the value in the help ("N", "SECONDS")
-    const char* meaning;     // one line for the help
-    const char* defaultText; // the default in the help when it is not the number (or null)
-    OptionCheck check;       // refuses values no run can use (or null: every value is used)
+    const char* name;                // with its dash, as typed on the command line
+    OptionKind kind;                 // how the value is converted
+    double fallback;                 // the default of a number option (the value the code takes)
+    const char* argument;            // placeholder of the value in the help ("N", "SECONDS")
+    const char* meaning;             // one line for the help
+    const char* defaultText;         // the default in the help when it is not the number (or null)
+    OptionCheck check;               // refuses values no run can use (or null: every value is used)
     OptionCaution caution = nullptr; // warns about values that defeat the option's purpose
 };
 
@@ -97,17 +98,33 @@ inline bool positive(double value, std::string& required) {
 // smallest instance that is more than this many bytes.
 constexpr double MIN_ANT_BYTES = 512;
 
+// The memory a run may take, in bytes: the machine's physical memory, or the
+// process's address-space limit when that is lower (0 when unknown).
+inline double availableMemory() {
+    double memory =
+        static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<double>(limit.rlim_cur) < memory)
+        memory = static_cast<double>(limit.rlim_cur);
+    return memory > 0 ? memory : 0;
+}
+
+// A memory size for a message: "6.4 GB", "512 MB".
+inline std::string memoryText(double bytes) {
+    const bool giga = bytes >= 1e9;
+    const double value = bytes / (giga ? 1e9 : 1e6);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, giga ? "GB" : "MB");
+    return text;
+}
+
 // A colony size whose ants cannot all be held in this machine's memory (nor
 // within the process's address-space limit) is refused up front instead of
 // filling the memory; 0 or less means one ant per node and is checked by the
 // allocation itself.
 inline bool colonyFits(double ants, std::string& required) {
-    double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) *
-                    static_cast<double>(sysconf(_SC_PAGESIZE));
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<double>(limit.rlim_cur) < memory)
-        memory = static_cast<double>(limit.rlim_cur);
+    const double memory = availableMemory();
     const double most = std::floor(memory / MIN_ANT_BYTES);
     required = "at most " + std::to_string(static_cast<long long>(most)) +
                " ants on this machine (an ant takes more than " +

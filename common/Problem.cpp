@@ -90,6 +90,9 @@ template <typename T> T* newArray(int size, T init) {
 
 Problem::Problem(Control& control)
     : Problem(control.getInputStream(), control.getService(), control.getInputFileName()) {
+    if (const int minutes = control.getMaxDuration())
+        duration = minutes;
+    control.checkInstance(*this);
     control.startOutput();
 }
 
@@ -110,6 +113,17 @@ Problem::~Problem() {
     deleteMatrix(dummy);
     delete[] distDays;
     deleteMatrix(distanceMatrix);
+}
+
+double Problem::memoryNeed(double nodes, int windowPairs, int visitWidth) {
+    const double pointer = sizeof(void*);
+    const double matrices = nodes * nodes * sizeof(double) +
+                            2 * nodes * windowPairs * sizeof(double) +
+                            nodes * visitWidth * sizeof(int) + 4 * nodes * pointer;
+    // demand, vehicle, visits, numberOfTW, original, distDays; the solution
+    // model's node records and the list of windows in use.
+    const double perNode = 6 * sizeof(int) + 64 + windowPairs * 24.0;
+    return matrices + nodes * perNode;
 }
 
 void Problem::read(std::istream& in, const std::string& fileName) {
@@ -227,6 +241,16 @@ void Problem::read(std::istream& in, const std::string& fileName) {
     if (totVisits + 1 > INT_MAX / 50)
         reader.refuse("too many visits in all for this program");
     const int n = static_cast<int>(totVisits + 1);
+    // Refused before anything is allocated when the machine cannot hold it.
+    const double need = memoryNeed(n, W, maxVisits > 1 ? maxVisits : 1);
+    const double memory = option_checks::availableMemory();
+    if (memory > 0 && need > memory) {
+        std::ostringstream why;
+        why << "its " << n << " nodes (" << W << " window pairs each) need about "
+            << option_checks::memoryText(need) << " of memory, more than the "
+            << option_checks::memoryText(memory) << " this process may use";
+        reader.refuse(why.str());
+    }
     capacity = new int[capacities.size() + 1];
     for (int k = 1; k <= V; k++)
         capacity[k] = capacities[k - 1];
@@ -340,5 +364,7 @@ void Problem::read(std::istream& in, const std::string& fileName) {
     for (int a = 0; a < n; a++)
         totalDemand += demand[a];
     const long long vehicles = totalDemand / largestCapacity;
-    minVehicle = vehicles > INT_MAX ? INT_MAX : vehicles < INT_MIN ? INT_MIN : static_cast<int>(vehicles);
+    minVehicle = vehicles > INT_MAX   ? INT_MAX
+                 : vehicles < INT_MIN ? INT_MIN
+                                      : static_cast<int>(vehicles);
 }

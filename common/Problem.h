@@ -25,24 +25,29 @@ class Problem {
     Problem(const Problem&) = delete;
     Problem& operator=(const Problem&) = delete;
 
-    int numberOfCustomers;    // node count n, depot included (R while reading)
-    int numberOfVehicles;     // V, vehicles in the file
-    int maxTW;                // W, window pairs per record and per node
-    int maxVisits;            // largest visit count in the file (0 when none is positive)
-    int* capacity;            // [0..V]: capacity of vehicle k; [0] equals [1]
-    int duration;             // route-duration limit, minutes
-    double service;           // service time of every visit, minutes
-    double** startTW;         // [n][W]: window starts of each node
-    double** endTW;           // [n][W]: window ends of each node (0: absent pair)
-    int* demand;              // [n]: demand of the node's customer, per visit
-    int* vehicle;             // [n]: vehicle the customer requires, 0 for any
-    int* visits;              // [n]: visit count of the node's customer
-    int* numberOfTW;          // [n]: windows in use at the node
-    int* original;            // [n]: the customer of the node
-    int** dummy;              // [n][max(maxVisits, 1)]: the customer's nodes, ascending
-    int* distDays;            // [n]: minimum whole days between two visits (0: none)
-    int minVehicle;           // total node demand / largest capacity (integer division)
-    double** distanceMatrix;  // [n][n]: travel time from node a to node b, minutes
+    int numberOfCustomers;   // node count n, depot included (R while reading)
+    int numberOfVehicles;    // V, vehicles in the file
+    int maxTW;               // W, window pairs per record and per node
+    int maxVisits;           // largest visit count in the file (0 when none is positive)
+    int* capacity;           // [0..V]: capacity of vehicle k; [0] equals [1]
+    int duration;            // route-duration limit, minutes
+    double service;          // service time of every visit, minutes
+    double** startTW;        // [n][W]: window starts of each node
+    double** endTW;          // [n][W]: window ends of each node (0: absent pair)
+    int* demand;             // [n]: demand of the node's customer, per visit
+    int* vehicle;            // [n]: vehicle the customer requires, 0 for any
+    int* visits;             // [n]: visit count of the node's customer
+    int* numberOfTW;         // [n]: windows in use at the node
+    int* original;           // [n]: the customer of the node
+    int** dummy;             // [n][max(maxVisits, 1)]: the customer's nodes, ascending
+    int* distDays;           // [n]: minimum whole days between two visits (0: none)
+    int minVehicle;          // total node demand / largest capacity (integer division)
+    double** distanceMatrix; // [n][n]: travel time from node a to node b, minutes
+
+    // The bytes the arrays of an instance of that many nodes take (the node
+    // matrices, the window rows, the per-node arrays), and those of the solution
+    // model's per-node records that every program builds on it.
+    static double memoryNeed(double nodes, int windowPairs, int visitWidth);
 
     // Whether nodes a and b are visits of one customer.
     bool sameCustomer(int a, int b) const { return original[a] == original[b]; }

@@ -29,9 +29,14 @@ void installStopHandlers() {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGUSR1})
         sigaction(signal, &action, nullptr);
+    // A file-size limit (ulimit -f) then fails the write that passes it, which
+    // the run reports like any failed write, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int stopSignal() { return received; }
+int stopSignal() {
+    return received;
+}
 
 const char* stopSignalName(int signal) {
     switch (signal) {

@@ -7,7 +7,8 @@
 // stops and the results found so far are written as at the end of a normal
 // run. A second signal ends the process at once.
 
-// Installs the handler for the three signals (again on every call; harmless).
+// Installs the handler for the three signals (again on every call; harmless),
+// and ignores SIGXFSZ, so that a write past a file-size limit fails instead.
 void installStopHandlers();
 
 // The signal that asked the run to stop, or 0.

@@ -42,7 +42,9 @@ constexpr double SLACK = 1e-3;
 
 } // namespace
 
-Timer::Timer() { resetTime(); }
+Timer::Timer() {
+    resetTime();
+}
 
 double Timer::cpuSeconds() {
     const double step = testClockStep();
@@ -76,6 +78,15 @@ double Timer::elapsedTime(const TYPE& type) {
     if (type == REAL)
         return wallSeconds() - real_time;
     return sampledElapsed();
+}
+
+bool Timer::certainlyPast(double limit) {
+    if (testClockStep() > 0)
+        return false;
+    const double wall = monotonicSeconds() - boundWall;
+    if (boundCpu + wall * (1 + DRIFT) + SLACK < limit)
+        return false;
+    return !(sampledElapsed() < limit);
 }
 
 bool Timer::cpuTimeBelow(double limit) {

@@ -23,6 +23,11 @@ class Timer {
     // faster than the wall clock, so a cheap monotonic reading bounds it. Under
     // the test clock every call is a sample, as elapsedTime's.
     bool cpuTimeBelow(double limit);
+    // Whether elapsedTime(VIRTUAL) is now at least limit, for a guard inside a
+    // search: false without a CPU-time sample while the monotonic bound keeps
+    // it below limit, and always false under the test clock (a guard there
+    // would take samples and move the run's figures).
+    bool certainlyPast(double limit);
 
   private:
     struct rusage res;   // last CPU-time sample of this process

@@ -6,7 +6,7 @@ std::string CheckerOptions::usage(const std::string& program) {
     return "Usage: " + program +
            " -i INSTANCE [-ST SERVICE] [-f FILE] [--expect-cost COST] [--expect-depots K]"
            " [--expect-final]\n"
-           "       [--best RUN_OUTPUT] [--json]\n"
+           "       [--best RUN_OUTPUT] [--json] [-maxduration MINUTES]\n"
            "  -i INSTANCE        the instance file the solution was made for\n"
            "  -ST SERVICE        service time of every visit in minutes (default 5)\n"
            "  -f FILE            a program's output or a bare sequence ('-' or none: standard "
@@ -17,6 +17,7 @@ std::string CheckerOptions::usage(const std::string& program) {
            "  --best RUN_OUTPUT  the input is a -sol file; compare with the best of that run's\n"
            "                     output (over all tries)\n"
            "  --json             write the report as one JSON object, with every route\n"
+           "  -maxduration M     route-duration limit in minutes, as the run's -maxduration\n"
            "  --version          the program's name and version\n"
            "Exit status: 0 feasible and complete, 1 violations found, 2 bad input.\n";
 }
@@ -37,7 +38,7 @@ bool CheckerOptions::parse(int argc, char** argv, std::string& error) {
             continue;
         }
         if (name != "-i" && name != "-ST" && name != "-f" && name != "--expect-cost" &&
-            name != "--expect-depots" && name != "--best") {
+            name != "--expect-depots" && name != "--best" && name != "-maxduration") {
             error = "unknown option '" + name + "'";
             return false;
         }
@@ -52,6 +53,12 @@ bool CheckerOptions::parse(int argc, char** argv, std::string& error) {
             bestOf = value;
         } else if (name == "-f") {
             inputPath = value;
+        } else if (name == "-maxduration") {
+            if (!parseInt(value, maxDuration) || maxDuration <= 0) {
+                error =
+                    "-maxduration needs a positive whole number of minutes, not '" + value + "'";
+                return false;
+            }
         } else if (name == "-ST") {
             if (!parseDouble(value, service)) {
                 error = "-ST needs a number of minutes, not '" + value + "'";

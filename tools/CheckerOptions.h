@@ -24,6 +24,7 @@ class CheckerOptions {
     bool expectFinal = false;                // --expect-final: take both from "Final solution:"
     std::string bestOf;                      // --best: the output of the run that wrote the file
     bool json = false;                       // --json: the report as one JSON object
+    int maxDuration = 0;                     // -maxduration: the route-duration limit (0: derived)
 };
 
 #endif

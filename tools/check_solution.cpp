@@ -47,6 +47,14 @@ void outOfMemory() {
     std::exit(BAD_INPUT);
 }
 
+// Whether a run's output ends its last try without a solution: a "No solution
+// found" line after every "Final solution:" line.
+bool reportsNoSolution(const std::string& text) {
+    const std::size_t none = text.rfind("\nNo solution found\n");
+    const std::size_t final = text.rfind("\nFinal solution: ");
+    return none != std::string::npos && (final == std::string::npos || final < none);
+}
+
 // The report is the checker's result: when it cannot be written, say so and fail.
 int reportWritten(int status) {
     std::cout.flush();
@@ -79,6 +87,12 @@ int main(int argc, char** argv) {
     std::string text;
     if (!readInput(options.inputPath, text))
         return refuse("cannot read the solution file '" + options.inputPath + "'");
+    if (options.expectFinal && reportsNoSolution(text)) {
+        std::cerr << "check_solution: --expect-final: no solution (the run reports that it found "
+                     "none)"
+                  << std::endl;
+        return 1;
+    }
     SolutionText solution;
     if (!solution.parse(text, error))
         return refuse(error);
@@ -96,7 +110,9 @@ int main(int argc, char** argv) {
 
     // The instance reader ends the process with status 2 on a bad file.
     std::ifstream instanceFile(options.instancePath);
-    const Problem problem(instanceFile, options.service, options.instancePath);
+    Problem problem(instanceFile, options.service, options.instancePath);
+    if (options.maxDuration > 0)
+        problem.duration = options.maxDuration;
 
     SolutionChecker checker(problem);
     CheckResult result = checker.check(solution.nodes);

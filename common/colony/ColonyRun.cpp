@@ -1,5 +1,6 @@
 #include "ColonyRun.h"
 
+#include "ColonyMemory.h"
 #include "Hybrid.h"
 #include "WorkCounters.h"
 #include "colonyState.h"
@@ -7,6 +8,7 @@
 ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : control_(control) {
     rnd_ = new Random(control.getSeed());
     warnOfZeroStream(*rnd_, control.getSeed());
+    control.setInstanceCheck(checkColonyMemory);
     problem_ = new Problem(control);
     const int n = problem_->numberOfCustomers;
     const int len = candidateListLength(n, control.getNN());
@@ -44,6 +46,6 @@ bool ColonyRun::runTries(bool (*runTry)(ColonySearch& s)) {
 
 void ColonyRun::report() {
     control_.endTry();
-    if (bestglobalSolution)
+    if (bestglobalSolution && control_.hasSolution())
         bestglobalSolution->printOn(control_.getOutputStream());
 }

@@ -230,9 +230,21 @@ void Construction::reset(Ant& ant) {
 
 void Construction::constructSolution(Ant& ant, int depotsUsed) {
     const int n = problem_->numberOfCustomers;
-    work.constructions++;
     reset(ant);
+    // The time guard: tested before the first step and every GUARD_STEPS steps,
+    // it stops a construction of a try whose time is up, which is then left
+    // unfinished (a large instance's colony would otherwise finish its
+    // iteration, seconds past the limit). It reads no clock under the test clock.
+    if (control_.pastTimeLimit())
+        return;
+    work.constructions++;
+    int sinceGuard = 1;
     while (sol_->inserted < n) {
+        if (sinceGuard++ == GUARD_STEPS) {
+            sinceGuard = 1;
+            if (control_.pastTimeLimit())
+                break;
+        }
         const int destination = chooseNext(ant);
         if (destination > 0)
             placeCustomer(destination);

@@ -22,8 +22,11 @@ class Construction {
     Construction(Random* rnd, Control_acs& control, Problem* problem, int len, ArcHook onArc);
 
     // Rebuilds the ant's solution with at most depotsUsed depot returns. It is
-    // complete when its inserted count reaches the node count.
+    // complete when its inserted count reaches the node count. Once the try's
+    // time is up (or the run is asked to stop) it stops within GUARD_STEPS
+    // steps, unfinished.
     void constructSolution(Ant& ant, int depotsUsed);
+    static constexpr int GUARD_STEPS = 16;
     // Evaluates node c for the position to fill next, from the current node.
     void evaluateCandidate(int c);
     // The same with the state of the position before read already.
@@ -76,15 +79,15 @@ class Construction {
                              : Ant::weightOf(c, etaValue, thetaValue, w);
     }
 
-    Random* rnd_;             // the run's random stream
-    Control_acs& control_;    // the run's parameters
-    Problem* problem_;        // the instance
-    int len_;                 // candidate-list length
-    ArcHook onArc_;           // trail update per arc taken, or null
-    Solution* sol_ = nullptr; // the solution under construction
-    int source_ = 0;          // node the ant stands at
-    int step_ = 1;            // position to fill next
-    std::vector<int> tw_;     // per node: window index of its latest evaluation, -1 if infeasible
+    Random* rnd_;               // the run's random stream
+    Control_acs& control_;      // the run's parameters
+    Problem* problem_;          // the instance
+    int len_;                   // candidate-list length
+    ArcHook onArc_;             // trail update per arc taken, or null
+    Solution* sol_ = nullptr;   // the solution under construction
+    int source_ = 0;            // node the ant stands at
+    int step_ = 1;              // position to fill next
+    std::vector<int> tw_;       // per node: window index of its latest evaluation, -1 if infeasible
     std::vector<int> unplaced_; // the customers not yet in the sequence, ascending
     std::vector<int> candidates_; // the feasible ones among them at this step, ascending
     std::vector<double> weights_; // per candidate: its weight in the rule
@@ -111,12 +114,12 @@ class Construction {
     // with a route longer than the duration limit, fails every later test of the
     // route as well. Such a node is marked and not evaluated again before the
     // next route; its feasible flag stays false meanwhile.
-    bool prune_ = false;           // the instance allows the pruning
-    bool loadsGrow_ = false;       // no demand is negative
+    bool prune_ = false;            // the instance allows the pruning
+    bool loadsGrow_ = false;        // no demand is negative
     std::vector<double> nearestIn_; // per node: the shortest travel time into it
     std::vector<long long> dead_;   // per node: the route number it is dead for
-    long long route_ = 0;           // number of the route under construction, over all constructions
-    int routeStartPos_ = 0;         // position of the depot that opened the route
+    long long route_ = 0;   // number of the route under construction, over all constructions
+    int routeStartPos_ = 0; // position of the depot that opened the route
     // eta and theta of node c in window w, at time T, D away from the ant.
     // B and E: the start and end of window w; cube: IN[c] cubed.
     inline void heuristics(int c, int w, double T, double D, double B, double E, double cube,
@@ -172,8 +175,9 @@ class Construction {
     // exceeds the duration limit, the test deadForRoute makes with a start at
     // least as late. The sum is kept per customer, the customers sorted by it
     // (latest first): the dead of a route lead the order.
-    std::vector<double> shortestReturn_; // per node: its earliest window start + service + travel to the depot
-    std::vector<int> returnOrder_;       // the customers by shortestReturn_, latest first
+    std::vector<double>
+        shortestReturn_; // per node: its earliest window start + service + travel to the depot
+    std::vector<int> returnOrder_; // the customers by shortestReturn_, latest first
     // Marks the customers dead that a route departing at departure cannot serve
     // within the duration limit; true when it marked any.
     bool markDeadByDuration(double departure);

@@ -116,14 +116,12 @@ TEST(AcsRun, TriesReportTheLastOnly) {
     EXPECT_EQ(linesStarting(second, "best ").at(0), "best 287.000000 depots 4 time <t>");
 }
 
+// No try, no solution: no figures, and a run that found nothing does not end as a success.
 TEST(AcsRun, NoTryWritesTheSummaryAndNoSolution) {
     const RunResult run = acs(TRAPS, "10", {"-n", "0"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string tail = run.out.substr(run.out.find("end try 0\n"));
-    EXPECT_EQ(maskTimes(tail), "end try 0\n"
-                               "Final solution: 0 Depots: 1 time: <t>\n"
-                               "Tot: 1e+06\n"
-                               "Depots: 1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Error: no try was run (-n 0); there is no solution\n");
+    EXPECT_EQ(run.out.substr(run.out.find("end try 0\n")), "end try 0\nNo solution found\n");
 }
 
 TEST(AcsRun, ZeroSeedWarnsAndRuns) {

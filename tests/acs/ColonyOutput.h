@@ -38,11 +38,11 @@ inline std::string colonyBlock(const std::string& out) {
                                                                 : out.substr(from + 1, to - from);
 }
 
-// Runs program without search time and checks its "AS Specific Parameters:"
+// Runs program with little search time and checks its "AS Specific Parameters:"
 // block, found right after the common block and right before the first try.
 inline void expectColonyBlock(const std::string& program, const std::string& instance,
                               const std::vector<std::string>& options, const std::string& block) {
-    std::vector<std::string> all{"-t", "0", "-s", "1"};
+    std::vector<std::string> all{"-t", "0.01", "-s", "1"};
     all.insert(all.end(), options.begin(), options.end());
     const testing_support::RunResult run = runColony(program, instance, "10", all);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -29,7 +29,8 @@ struct WarningCase {
 
 std::vector<WarningCase> warningCases() {
     return {
-        {COLONY, {"-colonysise", "20"},
+        {COLONY,
+         {"-colonysise", "20"},
          "Warning: -colonysise: unknown option (did you mean -colonysize?)\n"},
         {{"nearest", "ts"}, {"-colonysise", "20"}, "Warning: -colonysise: unknown option\n"},
         {ALL, {"-st", "9"}, "Warning: -st: unknown option (did you mean -ST?)\n"},
@@ -38,26 +39,34 @@ std::vector<WarningCase> warningCases() {
         {{"ts"}, {"-p2", "0.9"}, "Warning: -p2: unknown option\n"},
         {{"nearest"}, {"-d", "3"}, "Warning: -d: unknown option\n"},
         {ALL, {"-x", "1", "-x", "2"}, "Warning: -x: unknown option\n"},
-        {ALL, {"-t", "abc"}, "Warning: -t abc: not a number (read as 0)\n"},
-        {ALL, {"-t", ""}, "Warning: -t : not a number (read as 0)\n"},
-        {ALL, {"-t", "0s"}, "Warning: -t 0s: trailing characters after the number (read as 0)\n"},
-        {ALL, {"-ls", "2.5"}, "Warning: -ls 2.5: trailing characters after the number (read as 2)\n"},
-        {ALL, {"-s", "-99999999999"}, "Warning: -s -99999999999: out of range (read as -2147483648)\n"},
-        // ts with no time builds nothing, so the coefficients cannot end its run.
-        {{"ts"}, {"-c1", "1e999"},
-         "Warning: -c1 1e999: out of range (read as 1.79769e+308)\n"
-         "Warning: -c1 1e999: " + LARGE},
+        {ALL,
+         {"-t", "0.01s"},
+         "Warning: -t 0.01s: trailing characters after the number (read as 0.01)\n"},
+        {ALL,
+         {"-ls", "2.5"},
+         "Warning: -ls 2.5: trailing characters after the number (read as 2)\n"},
+        {ALL,
+         {"-s", "-99999999999"},
+         "Warning: -s -99999999999: out of range (read as -2147483648)\n"},
+        // ts builds with these coefficients only after its first iteration, which
+        // takes the time of the quick run.
+        {{"ts"},
+         {"-cc1", "1e999"},
+         "Warning: -cc1 1e999: out of range (read as 1.79769e+308)\n"
+         "Warning: -cc1 1e999: " +
+             LARGE},
         {{"ts"}, {"-cc2", "-2e7"}, "Warning: -cc2 -2e7: " + LARGE},
-        {COLONY, {"-alpha", "2x", "-colonysise", "3"},
+        {COLONY,
+         {"-alpha", "2x", "-colonysise", "3"},
          "Warning: -alpha 2x: trailing characters after the number (read as 2)\n"
          "Warning: -colonysise: unknown option (did you mean -colonysize?)\n"},
         // Well formed: blanks around a number, exponents, signs, the other issues' options.
-        {ALL, {"-t", " 0 ", "-ST", "1e1", "-s", "-5", "-v", "0"}, ""},
+        {ALL, {"-t", " 0.01 ", "-ST", "1e1", "-s", "-5", "-v", "0", "-maxduration", "700"}, ""},
     };
 }
 
 std::vector<std::string> quickRun(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {"-i", examplePath("multi-visit.txt"), "-t", "0", "-s", "1"};
+    std::vector<std::string> args = {"-i", examplePath("multi-visit.txt"), "-t", "0.01", "-s", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -80,11 +89,22 @@ struct Refusal {
 
 TEST(CommandLine, ValuesNoRunCanUseAreRefusedBeforeAnythingIsWritten) {
     const Refusal cases[] = {
-        {ALL, "-ST", "nan", "a finite number"},
-        {ALL, "-ST", "inf", "a finite number"},
+        {ALL, "-ST", "nan", "a finite number of minutes, 0 or more"},
+        {ALL, "-ST", "inf", "a finite number of minutes, 0 or more"},
+        {ALL, "-ST", "-1", "a finite number of minutes, 0 or more"},
+        {ALL, "-ST", "-2147483649", "a finite number of minutes, 0 or more"},
         {ALL, "-c1", "nan", "a finite number"},
         {ALL, "-cc3", "-inf", "a finite number"},
-        {ALL, "-t", "nan", "a number"},
+        // A try without time: refused rather than reported as a run without a solution.
+        {ALL, "-t", "nan", "a positive number of seconds"},
+        {ALL, "-t", "0", "a positive number of seconds"},
+        {ALL, "-t", " 0 ", "a positive number of seconds"},
+        {ALL, "-t", "-5", "a positive number of seconds"},
+        {ALL, "-t", "abc", "a positive number of seconds"},
+        {ALL, "-t", "", "a positive number of seconds"},
+        {ALL, "-t", "0s", "a positive number of seconds"},
+        {ALL, "-maxduration", "0", "a positive integer"},
+        {ALL, "-maxduration", "-600", "a positive integer"},
         {COLONY, "-alpha", "nan", "a number"},
         {COLONY, "-NN", "0", "a positive integer"},
         {{"ts"}, "-p1", "NaN", "a number"},
@@ -95,8 +115,8 @@ TEST(CommandLine, ValuesNoRunCanUseAreRefusedBeforeAnythingIsWritten) {
             const auto run = runProgram(program, quickRun({c.name, c.value}));
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "Error: " + c.name + " must be " + c.required + " (got '" +
-                                   c.value + "')\n");
+            EXPECT_EQ(run.err,
+                      "Error: " + c.name + " must be " + c.required + " (got '" + c.value + "')\n");
         }
 }
 

@@ -59,6 +59,8 @@ std::map<std::string, std::string> codeDefaults(const Parameters& p) {
         {"-o", "standard output"},
         {"-s", "the current time in seconds"}, // tested with the seed itself elsewhere
         {"-sol", "none"},
+        {"-maxduration", p.getMaxDuration() == 0 ? "twice the largest travel time, at least 600"
+                                                 : text(p.getMaxDuration())},
         {"-v", "0"}, // no statistics line unless -v is given
         {"-n", text(p.getNumberOfTries())},
         {"-r", text(p.getRandom())},
@@ -119,8 +121,8 @@ TEST(Help, ListsEveryOptionReadWithTheDefaultTheCodeTakes) {
 
     const std::string output = tempPath("help-block");
     std::string words[] = {PROGRAM, "-i", fixturePath("foundation/expansion.txt"), "-o", output};
-    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
-                    words[4].data(), nullptr};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(),
+                    words[3].data(), words[4].data(), nullptr};
     {
         const Parameters parameters(5, argv);
         EXPECT_EQ(helpDefaults(help.out), codeDefaults(parameters));

@@ -27,7 +27,9 @@ using testing_support::tempPath;
 const std::string STOPPED =
     "Stopped by SIGTERM: the run ended early; the results are those found until then\n";
 
-std::string r101() { return examplePath("R101.txt"); }
+std::string r101() {
+    return examplePath("R101.txt");
+}
 
 // A run of a minute that receives SIGTERM after one second.
 control_test::Outcome stoppedSearch(const std::string& program, std::vector<std::string> extra) {
@@ -78,9 +80,11 @@ class StopSignalDuringRead : public testing::Test {
     void SetUp() override { ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0); }
     void TearDown() override { std::remove(pipe.c_str()); }
 
-    control_test::Outcome readWithSignal(const std::string& program) {
+    control_test::Outcome readWithSignal(const std::string& program,
+                                         const std::vector<std::string>& extra = {}) {
         Launch launch;
         launch.args = {"-i", pipe, "-ST", "10", "-t", "60", "-s", "1"};
+        launch.args.insert(launch.args.end(), extra.begin(), extra.end());
         return run(program, launch, [this](pid_t pid) {
             std::ofstream out(pipe);
             out << text.substr(0, text.size() / 2) << std::flush;
@@ -100,12 +104,38 @@ TEST_F(StopSignalDuringRead, NearestStillBuildsAndReportsItsSolution) {
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
+// Without a solution the summary has no figures: one line says so.
 TEST_F(StopSignalDuringRead, ColonyStartsNoTryButWritesTheSummary) {
     const auto outcome = readWithSignal("acs");
     EXPECT_EQ(outcome.status, 128 + SIGTERM);
-    EXPECT_EQ(outcome.err, STOPPED);
+    EXPECT_EQ(outcome.err, "Stopped by SIGTERM: the run ended before it found a solution\n");
     EXPECT_EQ(outcome.out.find("begin try"), std::string::npos);
-    EXPECT_NE(outcome.out.find("end try 0\nFinal solution: "), std::string::npos);
+    EXPECT_NE(outcome.out.find("end try 0\nNo solution found\n"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("Final solution"), std::string::npos);
+}
+
+// Stopped before its first solution, a program prints no sequence and no
+// figures, leaves an earlier solution file as it was, and the checker says
+// there is no solution.
+TEST_F(StopSignalDuringRead, NoSolutionNoFiguresAndAnEarlierSolutionFileStays) {
+    for (const std::string program : {"ts", "mmas"}) {
+        SCOPED_TRACE(program);
+        const std::string sol = tempPath("earlier-sol");
+        testing_support::writeFile(sol, "earlier\n");
+        const auto outcome = readWithSignal(program, {"-sol", sol});
+        EXPECT_EQ(outcome.status, 128 + SIGTERM);
+        EXPECT_NE(
+            outcome.err.find("Stopped by SIGTERM: the run ended before it found a solution\n"),
+            std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.out.find("\nNo solution found\n"), std::string::npos) << outcome.out;
+        for (const char* figure : {"Final solution", "Tot: ", "Depots: ", "#sequence of "})
+            EXPECT_EQ(outcome.out.find(figure), std::string::npos) << figure;
+        EXPECT_EQ(readFile(sol), "earlier\n");
+        const auto check = runChecker(r101(), "10", outcome.out, {"--expect-final"});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_NE(check.err.find("--expect-final: no solution"), std::string::npos) << check.err;
+    }
 }
 
 TEST_F(StopSignalDuringRead, ASecondSignalEndsTheProcessAtOnce) {

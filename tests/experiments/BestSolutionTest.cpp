@@ -1,6 +1,7 @@
 // The best solution of a run, kept for "-sol": which report is kept (the
 // bookkeeping's new bests only, the best of all tries) and the file's text.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "Random.h"
 #include "Solution.h"
 #include "TestSupport.h"
+#include "TimeLimit.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ class BestSolutionKeeping : public testing::Test {
     BestSolution best;
 
     void start(const std::string& timeLimit, bool withOption = true) {
-        std::vector<std::string> words = {"prog", "-i", fixturePath("tools/rules.txt"),
-                                          "-o", output, "-t", timeLimit, "-s", "1"};
+        std::vector<std::string> words = {
+            "prog", "-i", fixturePath("tools/rules.txt"), "-o", output, "-t", timeLimit, "-s", "1"};
         if (withOption) {
             words.push_back("-sol");
             words.push_back(solFile);
@@ -101,15 +103,17 @@ TEST_F(BestSolutionKeeping, KeepsTheBestOfAllTries) {
 }
 
 TEST_F(BestSolutionKeeping, ReportsTheBookkeepingDropsAreNotKept) {
-    start("0"); // every report arrives at or after the limit
+    start("100");
+    testing_support::setTimeLimit(*control, 0); // every report arrives at or after the limit
     control->beginTry();
     auto s = solution({0, 1, 5, 0, 2, 4, 0, 3, 0, 6}, 700);
     best.report(*control, *s);
     EXPECT_FALSE(best.kept());
     testing::internal::CaptureStderr();
     EXPECT_EQ(best.write(0), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("is empty"), std::string::npos);
-    EXPECT_EQ(readFile(solFile), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("was not written"), std::string::npos);
+    // Created for the run only, the file is gone again.
+    EXPECT_FALSE(std::ifstream(solFile).good());
 }
 
 TEST_F(BestSolutionKeeping, WithoutTheOptionReportsOnlyReachTheBookkeeping) {

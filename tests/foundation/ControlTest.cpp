@@ -23,7 +23,8 @@ using testing_support::tempPath;
 const std::string USAGE_OPTIONS =
     " -i InputFile [-o OutputFile] [-n NumberOfTries] [-s RandomSeed] [-t TimeLimit]"
     " [-c1 FirstCoeffNN] [-c2 SecondCoeffNN] [-c3 ThirdCoeffNN] [-ls NumberOfSwaps]"
-    " [-r RandomSwap] [-ST ServiceTime] [-d NumberOfDepots]\n";
+    " [-r RandomSwap] [-ST ServiceTime] [-d NumberOfDepots] [-sol SolutionFile]"
+    " [-v Statistics] [-maxduration Minutes]\n";
 
 // The common block for the given echoed values, in order: tries, seed, time limit,
 // c1, c2, c3, service time, swaps, random swap.
@@ -64,9 +65,9 @@ class FoundationControl : public testing::Test {
 
 TEST_F(FoundationControl, MalformedCommandLinesEndWithUsage) {
     const std::string parse = "Parse error: Number of command line parameters incorrect\n";
-    const std::string missing = "Error: No input file given, exiting\n";
+    const std::string missing = "Error: No input file given (-i InputFile is required), exiting\n";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"prog"}, parse},
+        {{"prog"}, missing}, // no arguments: the one that is required is named
         {{"prog", "-i"}, parse},
         {{"prog", "-i", input, "-o"}, parse},
         {{"./bin/prog", "-t", "5", "-n"}, parse},

@@ -24,7 +24,8 @@ TEST(FoundationNearest, ParseErrorUsageHasNoDepotOption) {
                            " -i InputFile [-o OutputFile] [-n NumberOfTries] [-s RandomSeed]"
                            " [-t TimeLimit] [-c1 FirstCoeffNN] [-c2 SecondCoeffNN]"
                            " [-c3 ThirdCoeffNN] [-ls NumberOfSwaps] [-r RandomSwap]"
-                           " [-ST ServiceTime]\n");
+                           " [-ST ServiceTime] [-sol SolutionFile] [-v Statistics]"
+                           " [-maxduration Minutes]\n");
 }
 
 // A private copy of a small instance, so that a faulty run cannot harm the original.

@@ -7,6 +7,7 @@
 
 #include "ControlProbe.h"
 #include "TestSupport.h"
+#include "TimeLimit.h"
 #include "Timer.h"
 
 namespace {
@@ -122,31 +123,31 @@ TEST_F(FoundationRunBookkeeping, ReportsAtOrAfterTheLimitAreDropped) {
                                         "Tot: 3000100.000000", "Depots: 3"}));
 }
 
-// A try without any report shows the start values: the depot figure 2^31 and
-// "Tot: " formed in 64 bits, in the general format as nothing switched it.
+// A try whose limit is already up records no report and summarises no
+// solution: no sentinel figures, one line saying so. (The command line refuses
+// such a limit; it is set afterwards here.)
 TEST_F(FoundationRunBookkeeping, ZeroOrNegativeLimitDropsEveryReport) {
-    for (const char* limit : {"0", "-1"}) {
-        start({"-t", limit});
+    for (const double limit : {0.0, -1.0}) {
+        start({});
+        testing_support::setTimeLimit(*control, limit);
         control->beginTry();
         EXPECT_FALSE(control->timeLeft());
         control->setCurrentCost(100, 2);
         EXPECT_EQ(control->current(), 0);
+        EXPECT_FALSE(control->hasSolution());
         control->endTry();
-        EXPECT_EQ(written(), (std::vector<std::string>{
-                                 "begin try 1", "end try 1",
-                                 "Final solution: 2.14748e+09 Depots: 2147483648 time: 0",
-                                 "Tot: 2.14749e+15", "Depots: 2147483648"}))
+        EXPECT_EQ(written(),
+                  (std::vector<std::string>{"begin try 1", "end try 1", "No solution found"}))
             << "limit " << limit;
+        EXPECT_EQ(control->finish(), 2);
     }
 }
 
-TEST_F(FoundationRunBookkeeping, NoTriesSummarisesTheConstructionValues) {
+TEST_F(FoundationRunBookkeeping, NoTriesSummarisesNoSolution) {
     start({"-n", "0"});
     EXPECT_FALSE(control->triesLeft());
     control->endTry();
-    EXPECT_EQ(written(),
-              (std::vector<std::string>{"end try 0", "Final solution: 0 Depots: 1 time: 0",
-                                        "Tot: 1e+06", "Depots: 1"}));
+    EXPECT_EQ(written(), (std::vector<std::string>{"end try 0", "No solution found"}));
 }
 
 TEST_F(FoundationRunBookkeeping, SecondTryStartsItsBestAfreshAndIsSummarised) {
@@ -177,19 +178,21 @@ TEST_F(FoundationRunBookkeeping, IterationCounterCountsPastTheIntRange) {
     EXPECT_EQ(control->getIterations(), static_cast<long long>(INT_MAX) + 1);
 }
 
-TEST_F(FoundationRunBookkeeping, TryWithoutReportKeepsThePreviousBestTime) {
+// The summary is of the last try: one without a report has no solution, whatever
+// the earlier try found.
+TEST_F(FoundationRunBookkeeping, TryWithoutReportHasNoSolutionToSummarise) {
     start({"-n", "2"});
     control->beginTry();
     burnCpu(*control, 0.001);
     control->setCurrentCost(500, 3);
+    EXPECT_TRUE(control->hasSolution());
     control->beginTry();
+    EXPECT_FALSE(control->hasSolution());
     control->endTry();
     const std::vector<std::string> text = written();
-    ASSERT_EQ(text.size(), 7u);
-    const std::string firstTime = text[1].substr(text[1].rfind(' ') + 1);
-    EXPECT_EQ(text[4], "Final solution: 2147483647.000000 Depots: 2147483648 time: " + firstTime);
-    EXPECT_EQ(text[5], "Tot: 2147485795483647.000000");
-    EXPECT_EQ(text[6], "Depots: 2147483648");
+    ASSERT_EQ(text.size(), 5u);
+    EXPECT_EQ(text[3], "end try 2");
+    EXPECT_EQ(text[4], "No solution found");
 }
 
 TEST(FoundationTimer, CpuClockAdvancesWithWorkAndResets) {

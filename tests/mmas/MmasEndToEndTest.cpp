@@ -132,13 +132,10 @@ TEST(MmasRun, TriesCountIterationsAcrossTheRun) {
 
 TEST(MmasRun, NoTryStillCountsIterations) {
     const RunResult run = mmas(TRAPS, "10", {"-n", "0"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(maskTimes(run.out.substr(run.out.find("end try 0\n"))),
-              "end try 0\n"
-              "Final solution: 0 Depots: 1 time: <t>\n"
-              "Tot: 1e+06\n"
-              "Depots: 1\n"
-              "Iterations:0\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Error: no try was run (-n 0); there is no solution\n");
+    EXPECT_EQ(run.out.substr(run.out.find("end try 0\n")),
+              "end try 0\nNo solution found\nIterations:0\n");
 }
 
 TEST(MmasRun, RefusedInputs) {

@@ -54,22 +54,26 @@ INSTANTIATE_TEST_SUITE_P(Instances, NearestGolden,
                                          GoldenCase{"C101.out", "C101.txt", "90"},
                                          GoldenCase{"RC101.out", "RC101.txt", "10"}));
 
-TEST(NearestRun, ZeroTimeLimitDropsTheReport) {
+// The one construction is the result whatever the limit, which only has to be
+// positive: a limit of 0 is refused before anything is written.
+TEST(NearestRun, AnyPositiveTimeLimitKeepsTheSolution) {
     const std::string instance = examplePath("multi-visit.txt");
-    const RunResult run = runProgram("nearest", {"-i", instance, "-ST", "10", "-s", "1", "-t", "0"});
-    ASSERT_EQ(run.status, 0);
-    const std::string text = normalised(run, instance);
-    EXPECT_EQ(text.find("best "), std::string::npos);
-    // The try's start values, in the general format the stream never left.
-    EXPECT_NE(text.find("end try 1\n"
-                        "Final solution: 2.14748e+09 Depots: 2147483648 time: <t>\n"
-                        "Tot: 2.14749e+15\n"
-                        "Depots: 2147483648\n"
-                        "#sequence of 9 customers and 4 depots:\n"
-                        "0 8 3 1 0 2 0 7 4 0 5 6 \n"
-                        "time:<t>\n"),
-              std::string::npos)
-        << text;
+    const RunResult plain = runProgram("nearest", {"-i", instance, "-ST", "10", "-s", "1"});
+    for (const char* limit : {"1e-9", "1e-300"}) {
+        const RunResult run =
+            runProgram("nearest", {"-i", instance, "-ST", "10", "-s", "1", "-t", limit});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = normalised(run, instance);
+        const std::string expected = normalised(plain, instance);
+        EXPECT_EQ(text.substr(text.find("begin try 1\n")),
+                  expected.substr(expected.find("begin try 1\n")))
+            << limit;
+    }
+    const RunResult zero =
+        runProgram("nearest", {"-i", instance, "-ST", "10", "-s", "1", "-t", "0"});
+    EXPECT_EQ(zero.status, 1);
+    EXPECT_EQ(zero.out, "");
+    EXPECT_EQ(zero.err, "Error: -t must be a positive number of seconds (got '0')\n");
 }
 
 TEST(NearestRun, TriesAndDepotsOptionsChangeNothingButTheEcho) {
@@ -88,11 +92,13 @@ TEST(NearestRun, MissingInputPrintsUsageWithoutTheDepotOption) {
     const RunResult run = runProgram("nearest", {"-t", "5"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Error: No input file given, exiting\nUsage:\n" + binPath("nearest") +
+    EXPECT_EQ(run.err, "Error: No input file given (-i InputFile is required), exiting\nUsage:\n" +
+                           binPath("nearest") +
                            " -i InputFile [-o OutputFile] [-n NumberOfTries] [-s RandomSeed]"
                            " [-t TimeLimit] [-c1 FirstCoeffNN] [-c2 SecondCoeffNN]"
                            " [-c3 ThirdCoeffNN] [-ls NumberOfSwaps] [-r RandomSwap]"
-                           " [-ST ServiceTime]\n");
+                           " [-ST ServiceTime] [-sol SolutionFile] [-v Statistics]"
+                           " [-maxduration Minutes]\n");
 }
 
 TEST(NearestRun, NoNodeCanOpenARouteIsAnError) {

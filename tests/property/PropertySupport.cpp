@@ -7,12 +7,15 @@
 #include <sstream>
 
 #include "LiteralSolution.h"
+#include "TestSupport.h"
 
 namespace property {
 
 namespace {
 
-int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int uniform(std::mt19937& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
 double real(std::mt19937& rng, double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);
 }
@@ -62,7 +65,8 @@ std::string instanceText(const InstanceShape& shape, std::mt19937& rng) {
         int vehicle = 0;
         if (real(rng, 0, 1) < shape.requiredVehicle)
             vehicle = uniform(rng, 1, shape.vehicles);
-        const int limit = vehicle ? capacity[vehicle - 1] : *std::min_element(capacity.begin(), capacity.end());
+        const int limit =
+            vehicle ? capacity[vehicle - 1] : *std::min_element(capacity.begin(), capacity.end());
         const int demand = uniform(rng, 0, std::min(25, limit));
         std::vector<std::pair<int, int>> pairs;
         for (int w = 0; w < used; w++) {
@@ -88,7 +92,8 @@ std::string instanceText(const InstanceShape& shape, std::mt19937& rng) {
     out << std::setprecision(10);
     for (int a = 0; a < R; a++) {
         for (int b = 0; b < R; b++) {
-            double d = std::hypot(points[a].first - points[b].first, points[a].second - points[b].second);
+            double d =
+                std::hypot(points[a].first - points[b].first, points[a].second - points[b].second);
             if (shape.asymmetric && a != b)
                 d += uniform(rng, 0, 6) * 0.5;
             if (a == b)
@@ -109,15 +114,15 @@ std::unique_ptr<Problem> makeProblem(const InstanceShape& shape, std::mt19937& r
 }
 
 std::unique_ptr<Control> makeControl() {
+    // Files of this test run only (removed with its temporary folder).
     static const std::string input = [] {
-        const std::string path = "/tmp/property-instance.txt";
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        if (f)
-            std::fclose(f);
+        const std::string path = testing_support::tempPath("property-instance");
+        testing_support::writeFile(path, "");
         return path;
     }();
-    std::vector<std::string> args = {"property", "-i", input, "-o", "/tmp/property-output.txt",
-                                     "-t", "1000000", "-s", "7"};
+    static const std::string output = testing_support::tempPath("property-output");
+    std::vector<std::string> args = {"property", "-i",      input, "-o", output,
+                                     "-t",       "1000000", "-s",  "7"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -182,11 +187,11 @@ std::vector<int> randomSequence(const Problem& P, std::mt19937& rng, bool comple
 
 std::string stateOf(const Solution& sol) {
     std::ostringstream out;
-    out << "inserted " << sol.inserted << " noDepots " << sol.noDepots << " cost " << bits(sol.costSoFar)
-        << "\n";
+    out << "inserted " << sol.inserted << " noDepots " << sol.noDepots << " cost "
+        << bits(sol.costSoFar) << "\n";
     for (int p = 0; p < sol.totNodes; p++)
-        out << p << ": " << sol[p] << " v" << sol.vehicleUsed[p] << " q" << sol.tot_quantity[p] << " tw"
-            << sol.twUsed[p] << " s" << bits(sol.startService[p]) << "\n";
+        out << p << ": " << sol[p] << " v" << sol.vehicleUsed[p] << " q" << sol.tot_quantity[p]
+            << " tw" << sol.twUsed[p] << " s" << bits(sol.startService[p]) << "\n";
     return out.str();
 }
 

@@ -9,6 +9,7 @@
 #include "RandomSwap.h"
 #include "SolutionTestSupport.h"
 #include "Swap.h"
+#include "TimeLimit.h"
 #include "WorkCounters.h"
 
 namespace {
@@ -163,6 +164,7 @@ TEST(SolutionSwapSearches, DrawAndEvaluateNothingWhenThereIsNothingToTry) {
         {"only the depot: position 0 only", {"-ls", "25"}, {0}, true, 25},
         {"one customer: positions 0 and 1 only", {"-ls", "25"}, {0, 1}, true, 25},
         {"no attempts", {"-ls", "0"}, {0, 1, 2, 3, 4, 5}, false, 0},
+        // (a limit of 0, set after the command line, which refuses it)
         {"time limit already passed", {"-ls", "25", "-t", "0"}, {0, 1, 2, 3, 4, 5}, true, 0},
     };
     for (const Case& c : cases)
@@ -170,7 +172,13 @@ TEST(SolutionSwapSearches, DrawAndEvaluateNothingWhenThereIsNothingToTry) {
             const bool random = k.search == RandomSwap;
             if (!random && !c.sweepIdle)
                 continue;
-            TestRun run(c.options);
+            std::vector<std::string> options = c.options;
+            const bool expired = options.size() == 4 && options[3] == "0";
+            if (expired)
+                options.resize(2);
+            TestRun run(options);
+            if (expired)
+                testing_support::setTimeLimit(run.control(), 0);
             Problem& P = fixtureProblem("sweep.txt", 0);
             Random rnd(8);
             Solution s(&rnd, run.control(), &P, P.numberOfCustomers);

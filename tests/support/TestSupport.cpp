@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -15,9 +17,15 @@ extern char** environ;
 
 namespace testing_support {
 
-std::string binPath(const std::string& program) { return std::string(BIN_DIR) + "/" + program; }
-std::string examplePath(const std::string& name) { return std::string(EXAMPLES_DIR) + "/" + name; }
-std::string fixturePath(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
+std::string binPath(const std::string& program) {
+    return std::string(BIN_DIR) + "/" + program;
+}
+std::string examplePath(const std::string& name) {
+    return std::string(EXAMPLES_DIR) + "/" + name;
+}
+std::string fixturePath(const std::string& name) {
+    return std::string(FIXTURES_DIR) + "/" + name;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,11 +39,36 @@ void writeFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
+namespace {
+
+// The folder of this test process's files: created at the first use, under
+// TMPDIR (or /tmp), and removed with everything in it when the process ends
+// (not when a child forked from it ends), so that two test runs at once never
+// share a file and no run leaves files behind.
+const std::string& runFolder() {
+    static const std::string* folder = [] {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/vrptw-tests.XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder from " + pattern);
+        static const pid_t owner = getpid();
+        std::atexit([] {
+            if (getpid() == owner) {
+                std::error_code error;
+                std::filesystem::remove_all(runFolder(), error);
+            }
+        });
+        return new std::string(pattern);
+    }();
+    return *folder;
+}
+
+} // namespace
+
 std::string tempPath(const std::string& stem) {
     static std::atomic<int> counter{0};
-    const char* dir = std::getenv("TMPDIR");
     std::ostringstream path;
-    path << (dir ? dir : "/tmp") << "/" << stem << "." << getpid() << "." << counter++;
+    path << runFolder() << "/" << stem << "." << counter++;
     return path.str();
 }
 

@@ -8,9 +8,9 @@ namespace testing_support {
 
 // What a program run left behind.
 struct RunResult {
-    int status = -1;    // exit status (-1 when it did not exit normally)
-    std::string out;    // standard output
-    std::string err;    // standard error
+    int status = -1; // exit status (-1 when it did not exit normally)
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 // Runs bin/<program> with the arguments (no shell involved) and collects its output.
@@ -26,7 +26,8 @@ std::string fixturePath(const std::string& name);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
-// A fresh path in the temporary directory (the file is not created).
+// A fresh path in this test process's temporary folder, which is removed with
+// its files when the process ends (the file is not created).
 std::string tempPath(const std::string& stem);
 
 // Replaces every CPU-time figure of the progress and summary lines ("best ... time T",

@@ -9,6 +9,7 @@
 #include "Random.h"
 #include "Swap.h"
 #include "TabuSearch.h"
+#include "TimeLimit.h"
 #include "TsFixtures.h"
 
 namespace {
@@ -162,7 +163,8 @@ TEST_F(TsTabuSearch, ProbabilitiesZeroTryNothing) {
 }
 
 TEST_F(TsTabuSearch, TimeUsedUpDrawsNothing) {
-    start(OFF_AT_5, {"-t", "0"});
+    start(OFF_AT_5, {});
+    testing_support::setTimeLimit(*params.control, 0); // the command line refuses 0
     Swap(rnd.get(), *params.control, *solution);
     EXPECT_EQ(drawsTaken(*rnd, SEED), 0);
     EXPECT_EQ(sequenceOf(*solution), OFF_AT_5);

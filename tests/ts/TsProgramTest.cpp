@@ -115,20 +115,17 @@ TEST(TsProgram, SeveralTriesStillRunOne) {
     EXPECT_EQ(run.out.find("try 2"), std::string::npos);
 }
 
-TEST(TsProgram, TimeLimitZeroRunsNoIteration) {
+// A limit that leaves no time is refused before anything is written, rather
+// than reported as a run that found nothing.
+TEST(TsProgram, TimeLimitZeroIsRefused) {
     const std::string input = examplePath("R101.txt");
-    const auto run = runProgram("ts", {"-i", input, "-ST", "10", "-t", "0", "-s", "1"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::string zeros;
-    for (int k = 0; k < 101; k++)
-        zeros += "0 ";
-    EXPECT_EQ(run.out, header(input, "1", "0", "10") +
-                           "#sequence of 101 customers and 1 depots:\n" + zeros +
-                           "\n"
-                           "end try 1\n"
-                           "Final solution: 2.14748e+09 Depots: 2147483648 time: 0\n"
-                           "Tot: 2.14749e+15\n"
-                           "Depots: 2147483648\n");
+    for (const char* limit : {"0", "-5", "abc"}) {
+        const auto run = runProgram("ts", {"-i", input, "-ST", "10", "-t", limit, "-s", "1"});
+        EXPECT_EQ(run.status, 1) << limit;
+        EXPECT_EQ(run.out, "") << limit;
+        EXPECT_EQ(run.err, std::string("Error: -t must be a positive number of seconds (got '") +
+                               limit + "')\n");
+    }
 }
 
 struct DeterminismCase {
@@ -272,11 +269,13 @@ INSTANTIATE_TEST_SUITE_P(
     Ts, TsCommandLine,
     ::testing::Values(
         CommandLineCase{
-            "noArguments", {}, "Parse error: Number of command line parameters incorrect"},
+            "noArguments", {}, "Error: No input file given (-i InputFile is required), exiting"},
         CommandLineCase{"optionWithoutValue",
                         {"-i"},
                         "Parse error: Number of command line parameters incorrect"},
-        CommandLineCase{"noInput", {"-pnt", "0.5"}, "Error: No input file given, exiting"}),
+        CommandLineCase{"noInput",
+                        {"-pnt", "0.5"},
+                        "Error: No input file given (-i InputFile is required), exiting"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
