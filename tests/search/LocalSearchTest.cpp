@@ -101,6 +101,14 @@ void checkRuns(Instance& instance, std::mt19937& rng, Random& rnd, int seed,
         EXPECT_EQ(sol.inserted, P.numberOfCustomers) << where;
         EXPECT_EQ(sol.noDepots + 1, s.routeCount()) << where;
         EXPECT_NEAR(sol.costSoFar, s.cost(), TOLERANCE) << where;
+        // The solution model's own test takes every customer where it stands
+        // (it reads the positions before only), in the window the export recorded.
+        for (int i = 1; i < sol.inserted + sol.noDepots; i++) {
+            if (sol[i] != 0) {
+                EXPECT_EQ(sol.checkFeasibility(sol[i], i), sol.twUsed[i])
+                    << where << ": position " << i;
+            }
+        }
     }
 }
 
@@ -115,6 +123,31 @@ TEST(LocalSearchRun, ResultsKeepTheRulesAndExportAsTheyAre) {
             checkRuns(instance, rng, rnd, 9 + k,
                       std::string(c.name) + ", instance " + std::to_string(k));
         }
+    }
+}
+
+// A sequence that breaks the rules is loaded as routes that keep them: split
+// where a customer breaks its route, a customer that cannot even open one left out.
+TEST(SearchSolutionLoad, KeepsTheRulesOfAnySequence) {
+    for (int k = 0; k < 40; k++) {
+        std::mt19937 rng(900 + k);
+        const property::InstanceShape shape = property::randomShape(rng);
+        Instance instance(k % 2 ? search_test::spacedInstanceText(shape, rng)
+                                : property::instanceText(shape, rng),
+                          shape.service);
+        const std::vector<int> seq = property::randomSequence(instance.P(), rng, k % 3 != 0);
+        property::writeSequence(*instance.solution, seq);
+        SearchSolution s(instance.P());
+        s.load(*instance.solution);
+        const Evaluation e = literal_routes::evaluate(instance.P(), s.sequence());
+        EXPECT_TRUE(e.feasible) << "instance " << k << ": " << e.broken
+                                << "\n  given:  " << search_test::textOf(seq)
+                                << "\n  loaded: " << search_test::textOf(s.sequence());
+        std::vector<int> all = s.sequence();
+        all.insert(all.end(), s.unplaced.begin(), s.unplaced.end());
+        EXPECT_EQ(customersOf(all).size(),
+                  static_cast<std::size_t>(instance.P().numberOfCustomers - 1))
+            << "instance " << k;
     }
 }
 

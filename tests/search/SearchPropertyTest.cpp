@@ -7,6 +7,7 @@
 // re-evaluation gives; and each operator that reports an improvement made one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -129,6 +130,8 @@ void checkBestInsertion(LocalSearch& ls, int node, const std::string& where, Cov
         EXPECT_LE(added, best + TOLERANCE) << where << ": insertion of " << node << " not the best";
     }
     s.insert(node, route, position);
+    s.unplaced.erase(
+        std::find(s.unplaced.begin(), s.unplaced.end(), node)); // as the callers of insert do
     expectStatesMatch(s, literal_routes::evaluate(ls.P, s.sequence()),
                       where + " after the insertion");
     seen.insertions++;
