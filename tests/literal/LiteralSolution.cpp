@@ -162,6 +162,10 @@ int checkFeasibility(Solution& sol, int j, int i) {
     return result;
 }
 
+int windowWithoutReturn(Solution& sol, int j, int i) {
+    return feasibility(*sol.getProblem(), current(sol), j, i);
+}
+
 void computeCostSoFar(Solution& sol, int i, double TWstart, int TW) {
     update(*sol.getProblem(), current(sol), i, TWstart, TW);
 }

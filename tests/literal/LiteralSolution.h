@@ -10,6 +10,9 @@ namespace literal {
 
 // Window index node j would use at position i of the current state, or -1; sets feasible[j].
 int checkFeasibility(Solution& sol, int j, int i);
+// The same without asking that the route can close right after j (the window,
+// duration and day rules alone); feasible is left alone.
+int windowWithoutReturn(Solution& sol, int j, int i);
 // The cost and state update of position i of the current state.
 void computeCostSoFar(Solution& sol, int i, double TWstart, int TW);
 // The exchange of positions i - 1 and i, evaluated over the whole sequence.

@@ -41,6 +41,10 @@ InstanceShape randomShape(std::mt19937& rng) {
     s.asymmetric = uniform(rng, 0, 1) == 1;
     const double services[] = {0, 5, 10, 90};
     s.service = services[uniform(rng, 0, 3)];
+    // The depot's windows decide whether a route may close; customers' windows
+    // reach past the horizon, so late returns are met often.
+    s.depotOpens = uniform(rng, 0, 3) == 0 ? uniform(rng, 1, 120) : 0;
+    s.depotReopens = s.windows > 1 && uniform(rng, 0, 2) == 0;
     return s;
 }
 
@@ -53,9 +57,13 @@ std::string instanceText(const InstanceShape& shape, std::mt19937& rng) {
         c = uniform(rng, 30, 120);
     std::ostringstream out;
     out << R << " " << shape.vehicles << " " << W << "\n";
-    out << "0 0 0 0 0 " << horizon;
-    for (int w = 1; w < W; w++)
-        out << " 0 0";
+    out << "0 0 0 0 " << shape.depotOpens << " " << horizon;
+    for (int w = 1; w < W; w++) {
+        if (w == 1 && shape.depotReopens)
+            out << " " << horizon + 30 << " " << horizon + 330;
+        else
+            out << " 0 0";
+    }
     out << "\n";
     for (int c = 1; c < R; c++) {
         const int used = uniform(rng, 1, W);

@@ -16,14 +16,16 @@ namespace property {
 
 // The kind of instance to draw.
 struct InstanceShape {
-    int customers = 12;         // customer records besides the depot
-    int vehicles = 2;           // vehicles
-    int windows = 2;            // window pairs per record
-    int days = 2;               // horizon in days
-    double multiVisit = 0.3;    // share of customers with several visits
+    int customers = 12;           // customer records besides the depot
+    int vehicles = 2;             // vehicles
+    int windows = 2;              // window pairs per record
+    int days = 2;                 // horizon in days
+    double multiVisit = 0.3;      // share of customers with several visits
     double requiredVehicle = 0.2; // share of customers that require a vehicle
-    bool asymmetric = false;    // travel times differ by direction
-    double service = 10;        // service time, minutes
+    bool asymmetric = false;      // travel times differ by direction
+    double service = 10;          // service time, minutes
+    int depotOpens = 0;           // start of the depot's window (its end is the horizon)
+    bool depotReopens = false;    // a second depot window after a gap past the horizon
 };
 
 // A random instance text of the shape (windows spread over the horizon, visits

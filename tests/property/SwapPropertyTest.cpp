@@ -24,7 +24,8 @@ struct Twins {
     Solution fast;
     Solution plain;
     Twins(Control& control, Problem* P)
-        : fast(nullptr, control, P, P->numberOfCustomers), plain(nullptr, control, P, P->numberOfCustomers) {}
+        : fast(nullptr, control, P, P->numberOfCustomers),
+          plain(nullptr, control, P, P->numberOfCustomers) {}
     void write(const std::vector<int>& seq) {
         writeSequence(fast, seq);
         writeSequence(plain, seq);
@@ -59,7 +60,8 @@ TEST(SwapProperty, RandomExchangesGiveTheSameAnswerAndState) {
                 const bool b = literal::computeCostSwap(t.plain, i);
                 calls++;
                 ASSERT_EQ(a, b) << "instance " << k << " round " << round << " exchange at " << i;
-                ASSERT_EQ(stateOf(t.fast), stateOf(t.plain)) << "instance " << k << " exchange at " << i;
+                ASSERT_EQ(stateOf(t.fast), stateOf(t.plain))
+                    << "instance " << k << " exchange at " << i;
                 accepted += a;
                 removals += a && t.fast.noDepots < depotsBefore;
             }
@@ -90,7 +92,7 @@ TEST(SwapProperty, SweepsOfConstructedSolutionsAgree) {
 TEST(FeasibilityProperty, AppendTestsAgreeWithTheScan) {
     std::mt19937 rng(99);
     auto control = makeControl();
-    long long feasible = 0, tests = 0;
+    long long feasible = 0, tests = 0, lateReturns = 0;
     for (int k = 0; k < INSTANCES; k++) {
         auto P = makeProblem(randomShape(rng), rng);
         Solution sol(nullptr, *control, P.get(), P->numberOfCustomers);
@@ -104,15 +106,19 @@ TEST(FeasibilityProperty, AppendTestsAgreeWithTheScan) {
                     const int fast = sol.checkFeasibility(j, i);
                     const bool flag = sol.feasible[j];
                     const int plain = literal::checkFeasibility(sol, j, i);
-                    ASSERT_EQ(fast, plain) << "instance " << k << " node " << j << " position " << i;
+                    ASSERT_EQ(fast, plain)
+                        << "instance " << k << " node " << j << " position " << i;
                     ASSERT_EQ(flag, sol.feasible[j]);
                     feasible += fast >= 0;
+                    // refused only because the route could not close in time
+                    lateReturns += fast < 0 && literal::windowWithoutReturn(sol, j, i) >= 0;
                     tests++;
                 }
             }
         }
     }
     EXPECT_GT(feasible, tests / 20);
+    EXPECT_GT(lateReturns, tests / 1000);
 }
 
 } // namespace
