@@ -38,6 +38,10 @@ int stopSignal() {
     return received;
 }
 
+void clearStopSignal() {
+    received = 0;
+}
+
 const char* stopSignalName(int signal) {
     switch (signal) {
     case SIGTERM:

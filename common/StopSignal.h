@@ -14,6 +14,10 @@ void installStopHandlers();
 // The signal that asked the run to stop, or 0.
 int stopSignal();
 
+// Forgets a signal received, for a harness that runs many runs in one process
+// (the fuzz targets).
+void clearStopSignal();
+
 // "SIGTERM", "SIGINT" or "SIGUSR1" ("a signal" for any other).
 const char* stopSignalName(int signal);
 

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "ProcessExit.h"
+
 namespace {
 
 constexpr double SCORE_LIMIT = 10000000; // a score at or above this is never chosen
@@ -15,8 +17,8 @@ struct Coefficients {
 
 // The best candidate of one step.
 struct Choice {
-    int node = -1;   // best_cust, -1 while none
-    int tw = -1;     // best_tw
+    int node = -1;              // best_cust, -1 while none
+    int tw = -1;                // best_tw
     double score = SCORE_LIMIT; // best_result
 };
 
@@ -27,8 +29,8 @@ double score(const Coefficients& c, double dist, double waiting, double urgency)
 // Scores every unserved feasible node for position i. At a route start the
 // waiting term is 0. fallback receives the lowest-scored feasible node whatever
 // its score (lowest node among equal scores).
-Choice scoreCandidates(Solution& sol, const std::vector<bool>& served, int i,
-                       const Coefficients& c, Choice* fallback) {
+Choice scoreCandidates(Solution& sol, const std::vector<bool>& served, int i, const Coefficients& c,
+                       Choice* fallback) {
     const Problem& P = *sol.getProblem();
     const int y = sol[i - 1];
     Choice best;
@@ -77,7 +79,7 @@ int firstUnserved(const std::vector<bool>& served) {
 [[noreturn]] void cannotOpenRoute(const Problem& P, int node) {
     std::cerr << "Error: no unserved node fits an empty route; node " << node << " (customer "
               << P.original[node] << ") cannot be placed" << std::endl;
-    std::exit(2);
+    endProcess(2);
 }
 
 // The state shared by both constructions.

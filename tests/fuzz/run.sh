@@ -13,8 +13,8 @@ build="${FUZZ_BUILD:-$root/build-fuzz}" # FUZZ_BUILD: another build directory
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTING=OFF > /dev/null
-targets=(fuzz_instance_checker fuzz_command_line_nearest fuzz_command_line_ts
-         fuzz_command_line_acs fuzz_command_line_mmas)
+targets=(fuzz_instance_checker fuzz_first_solution fuzz_command_line_nearest
+         fuzz_command_line_ts fuzz_command_line_acs fuzz_command_line_mmas)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" > /dev/null
 
 pin=()
@@ -26,6 +26,9 @@ for target in "${targets[@]}"; do
     if [ "$target" = fuzz_instance_checker ]; then
         seeds=("$root/tests/fuzz/corpus/instance" "$root/examples" "$root/tests/fixtures/foundation"
                "$root/tests/fixtures/solution")
+        dict="$root/tests/fuzz/instance.dict"
+    elif [ "$target" = fuzz_first_solution ]; then
+        seeds=("$root/tests/fuzz/corpus/first-solution")
         dict="$root/tests/fuzz/instance.dict"
     else
         seeds=("$root/tests/fuzz/corpus/cmdline")
