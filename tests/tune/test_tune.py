@@ -71,6 +71,7 @@ def run_runner(program, irace_args, seconds="0.05"):
 NOT_TUNED_COMMON = {"-i", "-o", "-s", "-t", "-sol", "-v",  # set per run or output only
                     "-n",   # one try per run: irace repeats runs with seeds of its own
                     "-ST",  # a property of the instance, given in the instance list
+                    "-maxduration",  # a property of the instance as well
                     "-d"}   # stored only
 NOT_TUNED = {
     "acs": NOT_TUNED_COMMON | {"-tau0", "-L", "-cc1", "-cc2", "-cc3"},  # read by no acs run
