@@ -199,6 +199,13 @@ class ExperimentTaskStopped(unittest.TestCase):
             self.assertIn("stopped by SIGTERM", row["note"])
             self.assertEqual((row["status"], row["stopped"], row["check"]),
                              ("143", "SIGTERM", "feasible"))
+            # The stopped run counts with its checked solution, and the collection is done.
+            done = tool("experiment", "collect", results)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertIn("1 runs were stopped by a signal", done.stderr)
+            done = tool("experiment", "summary", results)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertRegex(done.stdout, r"\| R101 \| ts \| -t 60 \| 1 \| 1 \| 1 \| \d+ \|")
 
 
 def result_row(instance, program, seed, routes, distance, status="0", check="feasible"):
