@@ -150,10 +150,12 @@ def check_one(folder, name, text):
         assert not os.path.exists(output)
         return "refused"
     assert done.stderr == "", done.stderr
-    service = read(os.path.join(folder, "out.st")).strip()
+    options = ["-ST", read(os.path.join(folder, "out.st")).strip(), "-s", "1", "-t", "0.02"]
+    if os.path.exists(os.path.join(folder, "out.duration")):
+        options += ["-maxduration", read(os.path.join(folder, "out.duration")).strip()]
     for solver in SOLVERS:
-        run = subprocess.run([os.path.join(BIN, solver), "-i", output, "-ST", service, "-s", "1",
-                              "-t", "0.02"], capture_output=True, text=True, timeout=300)
+        run = subprocess.run([os.path.join(BIN, solver), "-i", output, *options],
+                             capture_output=True, text=True, timeout=300)
         # The converter does not check the day spacing of several visits, which can
         # leave a visit that no route takes; the solver then says so.
         placed = run.returncode == 0 or (
