@@ -25,13 +25,18 @@ const OptionSpec ILS_ROWS[] = {
      "start: 0 nearest-neighbour construction, 1 cheapest insertion", nullptr, zeroOrOne},
     {"-lsk", OptionKind::Int, 20, "K", "neighbours of each customer that the moves join it with",
      nullptr, option_checks::positive},
-    {"-elim", OptionKind::Double, 0.5, "X", "share of the time limit route elimination may take",
+    {"-elim", OptionKind::Double, 0.75, "X", "share of the time limit route elimination may take",
      nullptr, share},
     {"-ruin", OptionKind::Int, 10, "N", "most customers one perturbation removes", nullptr,
      option_checks::positive},
     {"-accept", OptionKind::Double, 0.01, "X",
      "a solution this share above the best route time is accepted (shrinking to 0)", nullptr,
      nonNegative},
+    {"-steps", OptionKind::Int, 100000, "N", "ejection-pool steps of one route-elimination attempt",
+     nullptr, option_checks::positive},
+    {"-shake", OptionKind::Int, 100, "N", "random moves after each ejection", nullptr, nonNegative},
+    {"-eject", OptionKind::Int, 3, "N", "most customers one insertion may eject from its route",
+     nullptr, option_checks::positive},
 };
 const ProgramOptions ILS_OPTIONS = {"ils", {ILS_ROWS, std::size(ILS_ROWS)}};
 
@@ -43,6 +48,9 @@ Control_ils::Control_ils(int argc, char** argv) : Control(argc, argv, ILS_OPTION
     eliminationShare_ = doubleOption("-elim");
     ruin_ = intOption("-ruin");
     acceptance_ = doubleOption("-accept");
+    poolSteps_ = intOption("-steps");
+    shake_ = intOption("-shake");
+    ejectMax_ = intOption("-eject");
 
     std::ostream& out = *os;
     out << std::endl;
@@ -52,4 +60,7 @@ Control_ils::Control_ils(int argc, char** argv) : Control(argc, argv, ILS_OPTION
     out << "Route elimination share " << eliminationShare_ << std::endl;
     out << "Largest perturbation " << ruin_ << std::endl;
     out << "Acceptance threshold " << acceptance_ << std::endl;
+    out << "Pool steps " << poolSteps_ << std::endl;
+    out << "Moves after an ejection " << shake_ << std::endl;
+    out << "Largest ejection " << ejectMax_ << std::endl;
 }

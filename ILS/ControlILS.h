@@ -16,6 +16,9 @@ class Control_ils : public Control {
     double getEliminationShare() const { return eliminationShare_; }
     int getRuin() const { return ruin_; }
     double getAcceptance() const { return acceptance_; }
+    int getPoolSteps() const { return poolSteps_; }
+    int getShake() const { return shake_; }
+    int getEjectMax() const { return ejectMax_; }
 
   private:
     int start_;               // 0: nearest-neighbour start, 1: cheapest-insertion start ("-init")
@@ -24,6 +27,9 @@ class Control_ils : public Control {
     int ruin_;                // most customers one perturbation removes ("-ruin")
     double acceptance_; // a route time this share above the best is still accepted, shrinking to 0
                         // at the limit ("-accept")
+    int poolSteps_;     // ejection-pool steps of one route-elimination attempt ("-steps")
+    int shake_;         // random moves after each ejection ("-shake")
+    int ejectMax_;      // most customers one insertion may eject ("-eject")
 };
 
 #endif

@@ -46,6 +46,9 @@ void IteratedSearch::eliminateRoutes(search::SearchSolution& s) {
     const double share = control_.getEliminationShare();
     search::RouteElimination elimination(
         ls_, [&]() { return !control_.timeLeft() || elapsedShare() >= share; });
+    elimination.maxSteps = control_.getPoolSteps();
+    elimination.shakeMoves = control_.getShake();
+    elimination.ejectMax = control_.getEjectMax();
     while (control_.timeLeft() && elapsedShare() < share) {
         control_.incrementIterations();
         if (elimination.eliminateOne()) {

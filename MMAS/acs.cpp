@@ -33,8 +33,9 @@ void reduceRoutes(ColonySearch& s) {
         const Solution* done = complete >= 0 ? colony[complete]->currentSolution : nullptr;
         const Solution& improved = done ? *done : improveIterationBest(s.r, s.rnd, control);
         // Without the engine (-lsx) the iteration best of a level not reached
-        // stays incomplete; the engine may place what its ants left out.
-        if (done || improved.inserted == s.n) {
+        // stays incomplete; the engine may place what its ants left out, and
+        // the level is reached when that gives fewer routes than the best.
+        if (done || (improved.inserted == s.n && improved.noDepots < best.noDepots)) {
             const Solution& sol = improved;
             phase.time = control.getTime() - phase.start;
             evaporateClamped(control, s.n);

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     Solution* construction = new Solution(rnd, control, problem, n);
     // With "-lsx", each complete construction is improved by the engine before the tabu search.
     search::Hybrid* hybrid =
-        control.getLSX() != 0 ? new search::Hybrid(*problem, rnd, 1, control.getLSK()) : nullptr;
+        control.getLSX() != 0 ? new search::Hybrid(*problem, rnd, 1, control.getLSK(),
+                                                   [&control]() { return control.pastTimeLimit(); })
+                              : nullptr;
     while (control.timeLeft()) {
         construct(iter, rnd, *construction);
         work.constructions++;

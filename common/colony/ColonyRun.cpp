@@ -20,7 +20,8 @@ ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : contro
     construction_ = new Construction(rnd_, control, problem_, len, onArc);
     search_ = new ColonySearch{control, rnd_, problem_, *construction_, n, 0, 0};
     hybrid_ = control.getLSX() != 0
-                  ? new search::Hybrid(*problem_, rnd_, control.getLSX(), control.getLSK())
+                  ? new search::Hybrid(*problem_, rnd_, control.getLSX(), control.getLSK(),
+                                       [&control]() { return control.pastTimeLimit(); })
                   : nullptr;
     useHybrid(hybrid_);
 }

@@ -133,6 +133,29 @@ bool LocalSearch::bestInsertion(int node, int& route, int& position, double& add
     return found;
 }
 
+bool LocalSearch::randomInsertion(int node, int& route, int& position) {
+    SearchSolution& s = *S_;
+    places_.clear();
+    for (int r = 0; r < s.routeCount(); r++) {
+        for (int j = -1; j < s.routes[r].size(); j++) {
+            Plan plan;
+            plan.add(r, j + 1, j + 1).add(&node, 1);
+            double delta;
+            int change;
+            if (evaluate(plan, delta, change))
+                places_.push_back({r, j + 1});
+        }
+    }
+    if (places_.empty())
+        return false;
+    std::size_t k = static_cast<std::size_t>(rnd->next() * places_.size());
+    if (k >= places_.size())
+        k = places_.size() - 1;
+    route = places_[k].first;
+    position = places_[k].second;
+    return true;
+}
+
 Plan moveBlock(const SearchSolution& s, int a, int i, int count, int b, int j, bool reversed) {
     const int* A = s.routes[a].nodes.data();
     Plan plan;

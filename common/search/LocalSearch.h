@@ -49,6 +49,9 @@ class LocalSearch {
     // a route with routeCount() as route: a new route), and the added route
     // time; false when no existing route takes it (newRoute: nor a new one).
     bool bestInsertion(int node, int& route, int& position, double& added, bool allowNewRoute);
+    // A feasible place for an unplaced customer in an existing route, drawn
+    // uniformly among all feasible places (one draw when there is one).
+    bool randomInsertion(int node, int& route, int& position);
 
     SearchSolution& solution() { return *S_; }
     const Problem& P;
@@ -63,6 +66,7 @@ class LocalSearch {
     SearchSolution* S_ = nullptr;
     std::unique_ptr<MoveEvaluator> evaluator_; // for the solution attached
     std::vector<std::vector<int>> scratch_;    // materialised route contents of apply
+    std::vector<std::pair<int, int>> places_;  // feasible places of randomInsertion
 };
 
 // The operators, each in its own unit: evaluate the moves of its kind that join

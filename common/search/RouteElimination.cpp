@@ -16,24 +16,34 @@ bool RouteElimination::eliminateOne() {
     if (s.routeCount() <= 1)
         return false;
     const SearchSolution saved = s;
-    failures_.assign(ls_.P.numberOfCustomers, 1);
     int r = static_cast<int>(ls_.rnd->next() * s.routeCount());
     if (r >= s.routeCount())
         r = s.routeCount() - 1;
     s.removeRoute(r);
     std::vector<int> pool;
     pool.swap(s.unplaced);
+    if (emptyPool(pool))
+        return true;
+    s = saved;
+    ls_.attach(s);
+    return false;
+}
+
+bool RouteElimination::emptyPool(std::vector<int>& pool) {
+    SearchSolution& s = ls_.solution();
+    failures_.assign(ls_.P.numberOfCustomers, 1);
     for (int step = 0; !pool.empty(); step++) {
         if (step >= maxSteps || stop_()) {
-            s = saved;
-            ls_.attach(s);
+            s.unplaced.insert(s.unplaced.end(), pool.begin(), pool.end());
+            pool.clear();
             return false;
         }
         const int x = pool.back();
         pool.pop_back();
         int route, position;
         double added;
-        if (ls_.bestInsertion(x, route, position, added, false)) {
+        if (randomPlaces ? ls_.randomInsertion(x, route, position)
+                         : ls_.bestInsertion(x, route, position, added, false)) {
             s.insert(x, route, position);
             continue;
         }
@@ -47,78 +57,73 @@ bool RouteElimination::eliminateOne() {
     return true;
 }
 
-// Inserts node after position j of some route, ejecting the customers at
-// positions e1 (and e2, when e2 >= 0) of that route: the feasible choice of
-// least summed failure count, then of least added route time.
+// Walks the items from index k on, each customer either kept (when the route
+// with it still keeps the rules) or ejected (within ejectMax and while the
+// failure sum stays below the best); the node to place is always kept. A
+// complete choice is evaluated exactly and kept when its failure sum is lower,
+// or equal with a lower added route time.
+void RouteElimination::search(int k, const Cursor& c, int sum, int ejected) {
+    const Problem& P = ls_.P;
+    if (k == static_cast<int>(items_.size())) {
+        Plan plan;
+        plan.add(route_, 0, ls_.solution().routes[route_].size())
+            .add(kept_.data(), static_cast<int>(kept_.size()));
+        double delta;
+        int change;
+        if (!ls_.evaluate(plan, delta, change))
+            return;
+        if (bestRoute_ < 0 || sum < bestSum_ || delta < bestDelta_ - COST_EPSILON) {
+            bestSum_ = sum;
+            bestDelta_ = delta;
+            bestRoute_ = route_;
+            bestNodes_ = kept_;
+        }
+        return;
+    }
+    const int x = items_[k];
+    Cursor next = c;
+    if (appendCustomer(P, next, x)) {
+        kept_.push_back(x);
+        search(k + 1, next, sum, ejected);
+        kept_.pop_back();
+    } else if (k == fixed_) {
+        return;
+    }
+    if (k != fixed_ && ejected < ejectMax) {
+        const int more = sum + failures_[x];
+        if (bestRoute_ < 0 || more <= bestSum_)
+            search(k + 1, c, more, ejected + 1);
+    }
+}
+
+// Inserts node at the place and with the ejection of one to ejectMax customers
+// of the same route of least summed failure count, then of least added route
+// time; the ejected customers join the pool.
 bool RouteElimination::placeWithEjection(int node, std::vector<int>& pool) {
     SearchSolution& s = ls_.solution();
-    const Problem& P = ls_.P;
-    int maxCapacity = 0;
-    for (int v = 0; v <= P.numberOfVehicles; v++)
-        maxCapacity = std::max(maxCapacity, P.capacity[v]);
-    int bestSum = INT_MAX;
-    double bestDelta = 0;
-    int bestRoute = -1;
-    std::vector<int> bestNodes;
+    bestRoute_ = -1;
     for (int r = 0; r < s.routeCount(); r++) {
         const Route& R = s.routes[r];
-        const int m = R.size();
-        for (int e1 = 0; e1 < m; e1++) {
-            for (int e2 = -1; e2 < m; e2++) {
-                if (e2 >= 0 && e2 <= e1)
-                    continue;
-                const int sum = failures_[R.nodes[e1]] + (e2 >= 0 ? failures_[R.nodes[e2]] : 0);
-                if (sum > bestSum)
-                    continue;
-                const int load = R.loadBefore[m] - P.demand[R.nodes[e1]] -
-                                 (e2 >= 0 ? P.demand[R.nodes[e2]] : 0) + P.demand[node];
-                if (load > maxCapacity)
-                    continue;
-                const int last = e2 >= 0 ? e2 : e1;
-                for (int j = -1; j < m; j++) {
-                    if (j == e1 || j == e2)
-                        continue;
-                    // The new route: positions [0, first) kept, then the rebuilt
-                    // middle, then positions after the last change kept.
-                    const int first = std::min(e1, j + 1);
-                    const int end = std::max(last + 1, j + 1);
-                    scratch_.clear();
-                    if (j + 1 == first) // node goes before every kept customer rebuilt
-                        scratch_.push_back(node);
-                    for (int q = first; q < end; q++) {
-                        if (q != e1 && q != e2)
-                            scratch_.push_back(R.nodes[q]);
-                        if (q == j && j + 1 != first)
-                            scratch_.push_back(node);
-                    }
-                    Plan plan;
-                    plan.add(r, first, end).add(scratch_.data(), static_cast<int>(scratch_.size()));
-                    double delta;
-                    int change;
-                    if (!ls_.evaluate(plan, delta, change))
-                        continue;
-                    if (sum < bestSum || delta < bestDelta - COST_EPSILON) {
-                        bestSum = sum;
-                        bestDelta = delta;
-                        bestRoute = r;
-                        bestNodes.assign(R.nodes.begin(), R.nodes.begin() + first);
-                        bestNodes.insert(bestNodes.end(), scratch_.begin(), scratch_.end());
-                        bestNodes.insert(bestNodes.end(), R.nodes.begin() + end, R.nodes.end());
-                    }
-                }
-            }
+        route_ = r;
+        for (int j = 0; j <= R.size(); j++) {
+            items_.assign(R.nodes.begin(), R.nodes.begin() + j);
+            items_.push_back(node);
+            items_.insert(items_.end(), R.nodes.begin() + j, R.nodes.end());
+            fixed_ = j;
+            kept_.clear();
+            search(0, Cursor{}, 0, 0);
         }
     }
-    if (bestRoute < 0)
+    if (bestRoute_ < 0)
         return false;
-    Route& R = s.routes[bestRoute];
+    Route& R = s.routes[bestRoute_];
     for (int x : R.nodes)
         s.routeOf[x] = -1;
     for (int x : R.nodes)
-        if (std::find(bestNodes.begin(), bestNodes.end(), x) == bestNodes.end())
+        if (std::find(bestNodes_.begin(), bestNodes_.end(), x) == bestNodes_.end())
             pool.push_back(x);
-    R.nodes = bestNodes;
-    s.update(bestRoute);
+    R.nodes = bestNodes_;
+    s.update(bestRoute_);
     ejections++;
     return true;
 }

@@ -25,7 +25,24 @@ void SearchSolution::load(const Solution& solution) {
     routes.clear();
     unplaced.clear();
     std::fill(routeOf.begin(), routeOf.end(), -1);
+    const int n = P.numberOfCustomers;
     const int length = solution.inserted + solution.noDepots;
+    // Per node: where it was taken and its service start there. A start never
+    // changes once its node is taken (only later nodes follow it), so each
+    // visit is tested against the earlier taken visits of its customer, as the
+    // solution model tests an append.
+    std::vector<bool> taken(n, false);
+    std::vector<double> start(n, 0);
+    auto spacingKept = [&](int x, double s) {
+        if (!spaced || P.distDays[x] <= 0)
+            return true;
+        for (int k = 0; k < P.visits[x]; k++) {
+            const int m = P.dummy[x][k];
+            if (m != x && taken[m] && !daysApart(start[m], s, P.distDays[x]))
+                return false;
+        }
+        return true;
+    };
     Route open;
     Cursor c;
     auto close = [&]() {
@@ -37,36 +54,33 @@ void SearchSolution::load(const Solution& solution) {
         open.nodes.clear();
         c = Cursor{};
     };
+    auto take = [&](int x, const Cursor& after) {
+        open.nodes.push_back(x);
+        c = after;
+        taken[x] = true;
+        start[x] = after.start;
+    };
     for (int i = 1; i < length; i++) {
         const int x = solution[i];
         if (x == 0) {
             close();
             continue;
         }
+        if (x < 0 || x >= n || taken[x])
+            continue; // not a customer, or one taken already
         Cursor next = c;
-        if (appendCustomer(P, next, x)) {
-            open.nodes.push_back(x);
-            c = next;
+        if (appendCustomer(P, next, x) && spacingKept(x, next.start)) {
+            take(x, next);
             continue;
         }
         close(); // x breaks the route: it starts the next one, if it can
         Cursor alone;
-        if (appendCustomer(P, alone, x)) {
-            open.nodes.push_back(x);
-            c = alone;
-        } else {
-            unplaced.push_back(x);
-        }
+        if (appendCustomer(P, alone, x) && spacingKept(x, alone.start))
+            take(x, alone);
     }
     close();
-    std::vector<bool> seen(P.numberOfCustomers, false);
-    for (const Route& r : routes)
-        for (int x : r.nodes)
-            seen[x] = true;
-    for (int x : unplaced)
-        seen[x] = true;
-    for (int k = 1; k < P.numberOfCustomers; k++)
-        if (!seen[k])
+    for (int k = 1; k < n; k++)
+        if (!taken[k])
             unplaced.push_back(k);
 }
 

@@ -20,8 +20,9 @@ class SearchSolution {
     SearchSolution& operator=(const SearchSolution& other);
 
     // Takes the routes of a solution's sequence (complete or not). A route that
-    // breaks a rule of this search is split where it breaks; a customer no route
-    // can start with is left unplaced.
+    // breaks a rule of this search (the day spacing against the visits before
+    // it included) is split where it breaks; a customer no route can start
+    // with, or one that appears again, is left unplaced.
     void load(const Solution& solution);
     // Writes the routes into solution the way a construction appends them:
     // sequence, per-position state, cost, noDepots and inserted. Requires every

@@ -67,8 +67,9 @@ TEST(Ils, WritesItsBlockTheBestLinesTheSolutionAndTheSummary) {
         "ils", {"-i", examplePath("R101.txt"), "-ST", "10", "-t", "0.3", "-s", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("ILS Specific Parameters:\nStart 0\nNeighbours 20\n"
-                           "Route elimination share 0.5\nLargest perturbation 10\n"
-                           "Acceptance threshold 0.01\nbegin try 1\n"),
+                           "Route elimination share 0.75\nLargest perturbation 10\n"
+                           "Acceptance threshold 0.01\nPool steps 100000\n"
+                           "Moves after an ejection 100\nLargest ejection 3\nbegin try 1\n"),
               std::string::npos)
         << run.out;
     const std::vector<std::string> out = lines(run.out);
