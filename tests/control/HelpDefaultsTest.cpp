@@ -107,6 +107,9 @@ std::map<std::string, std::string> codeDefaults(const Parameters& p) {
     d["-elim"] = text(p.getEliminationShare());
     d["-ruin"] = text(p.getRuin());
     d["-accept"] = text(p.getAcceptance());
+    d["-steps"] = text(p.getPoolSteps());
+    d["-shake"] = text(p.getShake());
+    d["-eject"] = text(p.getEjectMax());
 #endif
     return d;
 }
