@@ -48,11 +48,15 @@ bool sameFile(const std::string& a, const std::string& b) {
     return !ea && !eb && pa == pb;
 }
 
-// Writes text to path through a temporary file beside it that is renamed over
-// it, so that a failed write (a full disk, a file-size limit) leaves an earlier
-// file whole. A path that is not a regular file (a device, a pipe) is written
-// directly. The new file gets the mode the umask gives. False after a failure.
-bool replaceFile(const std::string& path, const std::string& text) {
+// Writes text to the file named (through a symbolic link, to the file it points
+// at) through a temporary file beside it that is renamed over it, so that a
+// failed write (a full disk, a file-size limit) leaves an earlier file whole. A
+// path that is not a regular file (a device, a pipe) is written directly. The
+// new file gets the mode the umask gives. False after a failure.
+bool replaceFile(const std::string& named, const std::string& text) {
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(named, error);
+    const std::string path = error ? named : resolved.string();
     struct stat target;
     const bool exists = stat(path.c_str(), &target) == 0;
     if (exists && !S_ISREG(target.st_mode)) {

@@ -3,6 +3,7 @@
 // service time beyond the horizon, instances and colonies too large for the
 // memory, and the route-duration limit given on the command line.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,17 @@ TEST(HardeningRun, SolutionFileIsReplacedWhole) {
     struct stat file;
     ASSERT_EQ(stat(sol.c_str(), &file), 0);
     EXPECT_EQ(file.st_mode & 0777, 0666 & ~mask);
+
+    // Through a symbolic link the file it points at is replaced; the link stays.
+    const std::string link = tempPath("sol-link");
+    writeFile(sol, "earlier\n");
+    ASSERT_EQ(symlink(sol.c_str(), link.c_str()), 0);
+    ASSERT_EQ(
+        runProgram("nearest", {"-i", multiVisit(), "-s", "1", "-o", "/dev/null", "-sol", link})
+            .status,
+        0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(sol).rfind("#sequence of 9 customers and ", 0), 0u);
 }
 
 // A service time longer than the planning horizon (the depot's window, 7200
