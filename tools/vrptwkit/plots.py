@@ -6,6 +6,7 @@ several days. Every figure is written in each format asked for (PNG, PDF, SVG);
 every series has its own colour, line style and marker, so that series that
 coincide stay visible; legends sit outside the axes."""
 import colorsys
+import math
 import os
 import re
 import subprocess
@@ -201,19 +202,24 @@ def convergence(runs, path, title="Convergence", axis="cost", best_known=None):
 
 
 def coinciding(series, axis):
-    """Series with the same steps drawn once, labelled with every run they stand for
-    ("a s1 = a s2", or "a s1 and 4 identical"), since one would hide the other."""
+    """Series that would be drawn on one line (the same steps, at times within about
+    12 % of each other on the logarithmic axis) drawn once, labelled with every run
+    they stand for ("a s1 = a s2", or "a s1 and 4 more alike"), since one would hide
+    the other."""
+    def shape(tries, final):
+        steps = tuple(tuple((round(math.log10(max(t, EARLIEST)) * 20), routes, cost)
+                            for t, routes, cost in points) for points in tries)
+        return steps, None if axis == "cost" or not final else final.get("distance")
+
     groups = {}
     for label, text, final, tries in series:
-        shape = (tuple(tuple(points) for points in tries),
-                 None if axis == "cost" or not final else final.get("distance"))
-        groups.setdefault(shape, []).append((label, text, final, tries))
+        groups.setdefault(shape(tries, final), []).append((label, text, final, tries))
     merged = []
     for members in groups.values():
         label, text, final, tries = members[0]
         names = [m[0] for m in members]
         if len(names) > 3:
-            label = f"{names[0]} and {len(names) - 1} identical"
+            label = f"{names[0]} and {len(names) - 1} more alike"
         else:
             label = " = ".join(names)
         merged.append((label, text, final, tries))
