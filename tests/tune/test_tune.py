@@ -19,7 +19,7 @@ RUN = os.path.join(TUNE, "run")
 TINY = os.path.join(TUNE, "instances", "tiny.txt")
 R101 = os.path.join(ROOT, "examples", "R101.txt")
 BIN = None  # set from the command line
-PROGRAMS = ("acs", "mmas", "ts")
+PROGRAMS = ("acs", "mmas", "ts", "ils")
 # irace settings that let a budget of 60 runs on two instances finish.
 TINY_IRACE = ["--first-test", "2", "--mu", "2", "--iterations", "2"]
 
@@ -77,6 +77,8 @@ NOT_TUNED = {
     "acs": NOT_TUNED_COMMON | {"-tau0", "-L", "-cc1", "-cc2", "-cc3"},  # read by no acs run
     "mmas": NOT_TUNED_COMMON | {"-tau0", "-L", "-psi", "-cc1", "-cc2", "-cc3"},
     "ts": NOT_TUNED_COMMON | {"-r", "-ls"},  # the colony programs' local search
+    # ils runs neither the swap searches nor the randomized construction
+    "ils": NOT_TUNED_COMMON | {"-r", "-ls", "-cc1", "-cc2", "-cc3"},
 }
 
 
