@@ -313,6 +313,9 @@ def plot_results(results, bin_dir, formats, axis="cost", tables=()):
 
 def command_plot(args):
     plots.require_matplotlib(TOOL)
+    if not args.results and os.path.splitext(args.output)[1].lower().lstrip(".") \
+            not in plots.FORMATS:
+        return fail(f"-o {args.output}: name a .png, .pdf or .svg file")
     try:
         tables = args.best_known or summary.default_tables(REPO)
         if args.convergence:

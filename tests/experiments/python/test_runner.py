@@ -290,6 +290,21 @@ class WriteErrorsAndProvenance(unittest.TestCase):
                           done.stderr)
             self.assertEqual(sorted(os.listdir(folder)), ["results.csv"])  # no temporary left
 
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_a_full_disk_names_the_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            picture = os.path.join(folder, "plot.png")
+            os.symlink("/dev/full", picture)  # every write there fails with ENOSPC
+            output = os.path.join(folder, "out.txt")
+            write(output, program("nearest", "-i", R101, "-ST", "10", "-s", "1").stdout)
+            done = tool("experiment", "plot", "--convergence", output, "-o", picture)
+            self.assertEqual(done.returncode, 1)
+            self.assertIn(f"experiment: {picture}: No space left on device", done.stderr)
+            done = tool("experiment", "plot", "--convergence", output, "-o",
+                        os.path.join(folder, "plot"))
+            self.assertEqual(done.returncode, 2)
+            self.assertIn("name a .png, .pdf or .svg file", done.stderr)
+
     def test_versions_and_the_record_of_the_build(self):
         version = read(os.path.join(os.path.dirname(TOOLS), "CMakeLists.txt")).split(
             "project(vrptw_metaheuristics VERSION ", 1)[1].split()[0].rstrip(")")
