@@ -25,15 +25,18 @@ class Stopped(Exception):
         self.signum = signum
 
 
-def pending(plan, results, retry_failed=False):
+def pending(plan, results, retry_failed=False, stale=None):
     """The runs without a row, with a row made on other instance content (or
     before the content was recorded), or, with retry_failed, with a row whose
-    status is not 0."""
+    status is not 0. STALE, a list, gets the keys of the runs whose row was made
+    on other content."""
     todo = []
     for run in plan.runs:
         row = rows.read_row(results, run.key)
-        if (row is None or row.get("instance_hash", "") != run.instance_hash
-                or (retry_failed and row.get("status") != "0")):
+        changed = row is not None and row.get("instance_hash", "") != run.instance_hash
+        if changed and stale is not None:
+            stale.append(run.key)
+        if row is None or changed or (retry_failed and row.get("status") != "0"):
             todo.append(run)
     return todo
 
@@ -80,7 +83,12 @@ def error_row(run, error):
 
 def run_local(plan, results, bin_dir, jobs, retry_failed=False):
     """Runs what is pending; returns the number of runs made."""
-    todo = pending(plan, results, retry_failed)
+    stale = []
+    todo = pending(plan, results, retry_failed, stale)
+    if stale:
+        print(f"experiment: {len(stale)} runs have a row made on other instance content "
+              f"(or before the content was recorded; first: {stale[0]}); they run again",
+              file=sys.stderr)
     skipped = len(plan.runs) - len(todo)
     if skipped:
         print(f"experiment: {skipped} of {len(plan.runs)} runs already have a row; "

@@ -212,6 +212,7 @@ class InstanceIdentity(unittest.TestCase):
         changed = self.run_plan(instance)
         self.assertEqual(changed.returncode, 0, changed.stderr)
         self.assertNotIn("already have a row", changed.stderr)
+        self.assertIn("1 runs have a row made on other instance content", changed.stderr)
         second = table(self.results)[0]
         self.assertEqual(second["run"], first["run"])
         self.assertNotEqual(second["instance_hash"], first["instance_hash"])
