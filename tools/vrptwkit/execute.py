@@ -134,7 +134,9 @@ def check(bin_dir, run, sol, out):
     command = [checker, "-i", run.path, "-ST", run.service, "-f", sol, "--best", out, "--json"]
     command += limit_options(run)
     try:
-        done = subprocess.run(command, capture_output=True, text=True,
+        # A session of its own: a Ctrl-C at the terminal, which stops the batch,
+        # does not cut the check of a run that has ended.
+        done = subprocess.run(command, capture_output=True, text=True, start_new_session=True,
                               preexec_fn=with_parent(os.getpid()))
     except OSError as error:
         return f"error: {checker}: {error.strerror}", ""
