@@ -66,11 +66,12 @@ class Runner(unittest.TestCase):
         self.folder.cleanup()
 
     def start(self, seeds="1-6", jobs="2", options=LONG):
+        # A process group of its own, as a shell gives a foreground job.
         runner = subprocess.Popen(
             [sys.executable, os.path.join(TOOLS, "experiment"), "run", "--results",
              self.results, "--bin", BIN, "--jobs", jobs, "--programs", "ts", "--seeds", seeds,
              "--options", options, R101],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
         self.addCleanup(lambda: runner.poll() is None and runner.kill())
         return runner
 
@@ -84,14 +85,20 @@ class Runner(unittest.TestCase):
                                       else ""))
 
     def test_stop_signals_cancel_the_queue_and_the_running_solvers(self):
-        for signum in (signal.SIGINT, signal.SIGTERM):
-            with self.subTest(signal.Signals(signum).name):
+        # To the runner (kill, timeout, a service manager), or to its whole process
+        # group, as a terminal's Ctrl-C does.
+        for signum, group in ((signal.SIGINT, False), (signal.SIGTERM, False),
+                              (signal.SIGINT, True)):
+            with self.subTest(signal.Signals(signum).name, group=group):
                 shutil.rmtree(self.results, ignore_errors=True)
                 runner = self.start()
                 self.assertTrue(wait_for(lambda: self.started_runs() == 2), "no solver ran")
                 solvers = processes_under(self.results)
                 self.assertEqual(len(solvers), 2, solvers)
-                runner.send_signal(signum)
+                if group:
+                    os.killpg(runner.pid, signum)
+                else:
+                    runner.send_signal(signum)
                 # The runs take a minute each: an exit well before proves the stop.
                 _, errors = runner.communicate(timeout=20)
                 self.assertEqual(runner.returncode, 128 + signum, errors)
