@@ -320,6 +320,10 @@ class WriteErrorsAndProvenance(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout), (0, f"experiment {version}\n"))
         done = program("check_solution", "--version")
         self.assertEqual((done.returncode, done.stdout), (0, f"check_solution {version}\n"))
+        for name in ("convert", "tune/run", "tune/compare"):
+            done = tool(name, "--version")
+            self.assertEqual((done.returncode, done.stdout),
+                             (0, f"{'tools/' if '/' in name else ''}{name} {version}\n"))
         with tempfile.TemporaryDirectory() as results:
             done = tool("experiment", "run", "--results", results, "--bin", BIN, "--programs",
                         "nearest", "--seeds", "1", R101)
