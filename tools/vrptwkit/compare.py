@@ -221,7 +221,9 @@ class Comparison:
                   "iterations", "evaluations", "win"]
         rows = []
         for line in self.lines:
-            rows.append([line["instance"], line["label"], str(line["runs"])]
+            runs = str(line["runs"]) + (f" ({line['stopped']} stopped)" if line["stopped"]
+                                        else "")
+            rows.append([line["instance"], line["label"], runs]
                         + [cell(line, f, 2) for f in FIGURES]
                         + [plain(line.get("cpu_time_mean"), 2),
                            plain(line.get("iterations_mean"), 0),

@@ -43,6 +43,7 @@ class Pairing(unittest.TestCase):
         self.assertEqual(a["distance_best"], 1800.0)  # the best run: fewer routes first
         self.assertAlmostEqual(a["distance_sd"], 70.710678, places=5)
         self.assertEqual(comparison.by_key[("C101", "acs b")]["stopped"], 1)
+        self.assertIn("| C101 | b | 1 (1 stopped) | 10.00 ± 0.00 (10) |", comparison.markdown())
         self.assertEqual(comparison.winners, {"R101": "acs b", "C101": None})
         everything = [t for t in comparison.classes if t["class"] == "all"]
         self.assertEqual([(t["label"], t["wins"], t["ties"]) for t in everything],
