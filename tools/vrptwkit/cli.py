@@ -171,10 +171,10 @@ def command_slurm(args):
         provenance.record(args.results, bin_dir, [run.program for run in plan.runs])
         try:
             # The lock is let go once the script is written: the array's tasks share it.
-            job, status = slurm.submit(plan, os.path.abspath(args.results),
-                                       slurm.Script(args.python, checkout, bin_dir),
-                                       args.chunk, args.wait, args.time, args.partition,
-                                       args.sbatch, before_submit=lambda: lock.release(held))
+            job, _ = slurm.submit(plan, os.path.abspath(args.results),
+                                  slurm.Script(args.python, checkout, bin_dir),
+                                  args.chunk, args.wait, args.time, args.partition,
+                                  args.sbatch, before_submit=lambda: lock.release(held))
         except RuntimeError as error:
             return fail(str(error))
         if not args.wait:

@@ -53,13 +53,13 @@ def run_best(output):
             tries[-1] = match.groups()
         new_try = False
     best = None
-    for cost, routes, time in tries:
+    for cost, routes, at in tries:
         try:
             key = (int(routes), float(cost))
         except ValueError:
             continue
         if best is None or key < best[0]:
-            best = (key, (cost, int(routes), time))
+            best = (key, (cost, int(routes), at))
     return best[1] if best else None
 
 
