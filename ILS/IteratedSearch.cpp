@@ -9,7 +9,12 @@
 IteratedSearch::IteratedSearch(Control_ils& control, Problem& problem, Random* rnd)
     : control_(control), P(problem), rnd_(rnd), neighbours_(problem, control.getNeighbours()),
       ls_(problem, neighbours_, rnd), best_(problem),
-      reported_(rnd, control, &problem, problem.numberOfCustomers) {}
+      reported_(rnd, control, &problem, problem.numberOfCustomers),
+      placement_(ls_, [&control]() { return !control.timeLeft(); }) {
+    // Random moves would undo what the local search achieved around the ruin.
+    placement_.shakeMoves = 0;
+    placement_.ejectMax = control.getEjectMax();
+}
 
 bool IteratedSearch::start(search::SearchSolution& s) {
     if (control_.getStart() == 0) {
@@ -65,7 +70,16 @@ void IteratedSearch::lowerRouteTime(search::SearchSolution& s) {
         candidate = s;
         ls_.attach(candidate);
         const int size = 1 + static_cast<int>(rnd_->next() * control_.getRuin());
-        search::ruinAndRecreate(ls_, size);
+        search::ruin(ls_, size);
+        // Back into the routes there are, through the ejection pool where no
+        // place takes a customer; a new route only for what is left.
+        if (!search::recreate(ls_, false)) {
+            std::vector<int> pool;
+            pool.swap(candidate.unplaced);
+            placement_.maxSteps = 10 * static_cast<int>(pool.size());
+            placement_.emptyPool(pool);
+            search::recreate(ls_, true);
+        }
         ls_.run(candidate);
         if (!candidate.complete())
             continue;

@@ -3,6 +3,7 @@
 
 #include "ControlILS.h"
 #include "LocalSearch.h"
+#include "RouteElimination.h"
 #include "Solution.h"
 
 // One try of ils: a start solution improved by the local search, route
@@ -32,8 +33,9 @@ class IteratedSearch {
     Random* rnd_;
     search::Neighbours neighbours_;
     search::LocalSearch ls_;
-    search::SearchSolution best_; // best of the try
-    Solution reported_;           // the best as a sequence, for the reports
+    search::SearchSolution best_;        // best of the try
+    Solution reported_;                  // the best as a sequence, for the reports
+    search::RouteElimination placement_; // puts back what a perturbation took out
 };
 
 #endif

@@ -71,6 +71,11 @@ bool recreate(LocalSearch& ls, bool allowNewRoutes) {
 }
 
 void ruinAndRecreate(LocalSearch& ls, int size) {
+    ruin(ls, size);
+    recreate(ls, true);
+}
+
+void ruin(LocalSearch& ls, int size) {
     SearchSolution& s = ls.solution();
     const int n = ls.P.numberOfCustomers;
     const int c = 1 + draw(ls.rnd, n - 1);
@@ -83,7 +88,6 @@ void ruinAndRecreate(LocalSearch& ls, int size) {
     for (int x : removed)
         if (s.placed(x))
             ls.removeNode(x);
-    recreate(ls, true);
 }
 
 } // namespace search

@@ -13,9 +13,13 @@ namespace search {
 // that keeps every rule and does not add a route, whatever it costs.
 void randomMoves(LocalSearch& ls, int count);
 
-// Ruin and recreate: removes a random customer and up to size - 1 of its
-// nearest neighbours, then puts each back at its cheapest feasible place
-// (a new route when no route takes it), in random order.
+// Ruin: removes a random customer and up to size - 1 of its nearest neighbours
+// (each only where its route keeps the rules without it) into the unplaced
+// customers.
+void ruin(LocalSearch& ls, int size);
+
+// Ruin and recreate: ruin, then each removed customer back at its cheapest
+// feasible place (a new route when no route takes it), in random order.
 void ruinAndRecreate(LocalSearch& ls, int size);
 
 // Puts every unplaced customer at its cheapest feasible place in random order;
