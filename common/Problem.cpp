@@ -115,15 +115,15 @@ Problem::~Problem() {
     deleteMatrix(distanceMatrix);
 }
 
-double Problem::memoryNeed(double nodes, int windowPairs, int visitWidth) {
+double Problem::memoryNeed(double nodes, int windowPairs, int visitWidth, double windowsInUse) {
     const double pointer = sizeof(void*);
     const double matrices = nodes * nodes * sizeof(double) +
                             2 * nodes * windowPairs * sizeof(double) +
                             nodes * visitWidth * sizeof(int) + 4 * nodes * pointer;
     // demand, vehicle, visits, numberOfTW, original, distDays; the solution
     // model's node records and the list of windows in use.
-    const double perNode = 6 * sizeof(int) + 64 + windowPairs * 24.0;
-    return matrices + nodes * perNode;
+    const double perNode = 6 * sizeof(int) + 64;
+    return matrices + nodes * perNode + windowsInUse * 24;
 }
 
 void Problem::read(std::istream& in, const std::string& fileName) {
@@ -242,7 +242,10 @@ void Problem::read(std::istream& in, const std::string& fileName) {
         reader.refuse("too many visits in all for this program");
     const int n = static_cast<int>(totVisits + 1);
     // Refused before anything is allocated when the machine cannot hold it.
-    const double need = memoryNeed(n, W, maxVisits > 1 ? maxVisits : 1);
+    double windowsInUse = 0;
+    for (const int T : cWindows)
+        windowsInUse += T;
+    const double need = memoryNeed(n, W, maxVisits > 1 ? maxVisits : 1, windowsInUse);
     const double memory = option_checks::availableMemory();
     if (memory > 0 && need > memory) {
         std::ostringstream why;

@@ -47,7 +47,8 @@ class Problem {
     // The bytes the arrays of an instance of that many nodes take (the node
     // matrices, the window rows, the per-node arrays), and those of the solution
     // model's per-node records that every program builds on it.
-    static double memoryNeed(double nodes, int windowPairs, int visitWidth);
+    // windowsInUse: the pairs in use (end not 0) over all records.
+    static double memoryNeed(double nodes, int windowPairs, int visitWidth, double windowsInUse);
 
     // Whether nodes a and b are visits of one customer.
     bool sameCustomer(int a, int b) const { return original[a] == original[b]; }

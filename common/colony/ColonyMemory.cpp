@@ -19,8 +19,12 @@ void checkColonyMemory(const Control& base, const Problem& P) {
     const Control_acs& control = static_cast<const Control_acs&>(base);
     const int n = P.numberOfCustomers;
     const double ants = control.getCOLONYSIZE() > 0 ? control.getCOLONYSIZE() : n;
-    const double need = Problem::memoryNeed(n, P.maxTW, P.maxVisits > 1 ? P.maxVisits : 1) +
-                        colonyMemoryNeed(P, ants, candidateListLength(n, control.getNN()));
+    double windowsInUse = 0;
+    for (int k = 0; k < n; k++)
+        windowsInUse += P.numberOfTW[k];
+    const double need =
+        Problem::memoryNeed(n, P.maxTW, P.maxVisits > 1 ? P.maxVisits : 1, windowsInUse) +
+        colonyMemoryNeed(P, ants, candidateListLength(n, control.getNN()));
     const double memory = option_checks::availableMemory();
     if (!(memory > 0) || need <= memory)
         return;
