@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the worked comparison of this folder again: acs with its defaults, acs with
-# the tuned elite of tools/tune/README.md and ils with its defaults, 2 CPU seconds a
-# run, seeds 1 and 2, one Solomon instance of each class (plan.json). The runs go into RESULTS
-# (default: a temporary folder, removed at the end); the tables, the figures and
-# the provenance record are copied here.
+# Makes the worked comparison of this folder again (plan.json): acs with its
+# defaults, acs with the tuned elite of tools/tune/README.md, acs with the
+# local-search engine on its iteration best (-lsx 1) and ils with its defaults;
+# 2 CPU seconds a run, seeds 1 and 2, one Solomon instance of each class. The runs
+# go into RESULTS (default: a temporary folder, removed at the end); the tables,
+# the figures and the provenance record are copied here.
 #
 #   docs/examples/compare/make.sh [--bin DIR] [--jobs N] [RESULTS]
 set -euo pipefail
