@@ -68,16 +68,17 @@ bool statsOf(const std::string& err, long long& iterations, long long& construct
 }
 
 // A colony of one ant per node on 1200 customers: a whole iteration is 1201
-// constructions of 1200 steps each, many CPU seconds. With a limit of 0.05 s the
-// first iteration is cut by the guard between and within constructions, and
-// the try ends as at its time limit.
+// constructions of 1200 steps each, tens of CPU seconds (minutes under the
+// sanitizers). With a limit of 2 s, which leaves time for the nearest-neighbour
+// solution even in a sanitizer build, the first iteration is cut by the guard
+// between and within constructions, and the try ends as at its time limit.
 TEST(HardeningRun, FirstColonyIterationKeepsTheTimeLimit) {
     const std::string instance = tempPath("grid-1200");
     writeFile(instance, control_test::gridInstance(1200));
     for (const std::string program : {"acs", "mmas"}) {
         SCOPED_TRACE(program);
-        const auto result = runProgram(program, {"-i", instance, "-ST", "10", "-s", "1", "-t",
-                                                 "0.05", "-colonysize", "0", "-v", "1"});
+        const auto result = runProgram(program, {"-i", instance, "-ST", "10", "-s", "1", "-t", "2",
+                                                 "-colonysize", "0", "-v", "1"});
         EXPECT_EQ(result.status, 0) << result.err;
         long long iterations = 0, constructions = 0;
         ASSERT_TRUE(statsOf(result.err, iterations, constructions)) << result.err;
