@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Writes expected/NAME.out for every case of cases.txt with the programs in
 # BIN_DIR (default build/bin), run from the project root. The stored files are
-# the reference: regenerate them only for a deliberate change of output.
+# the reference: regenerate them only for a deliberate change of output, and
+# from the plain code, whose build prints
+#   python3 bench/differential.py --print-baseline
+# (the commit before the fast paths with the later rules patched in), e.g.
+#   BIN_DIR="$(python3 bench/differential.py --print-baseline | tail -1)" tests/golden/make_golden.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 bin="${BIN_DIR:-$root/build/bin}"
