@@ -276,8 +276,10 @@ class Plan:
         prepared = {}
         for name, path in by_name.items():
             _, target, service, xy = prepare_instance(path, results)
-            # The limit file is part of the instance: a changed limit is another one.
-            prepared[name] = (target, service, xy, file_hash(target, duration_of(target)))
+            # The side files are part of the instance: a changed service time (NAME.st)
+            # or limit (NAME.duration) makes another one.
+            prepared[name] = (target, service, xy,
+                              file_hash(target, f"{service or ''}\0{duration_of(target)}"))
 
         runs = []
         for name, (target, service, xy, digest) in prepared.items():

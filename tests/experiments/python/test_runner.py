@@ -224,6 +224,11 @@ class InstanceIdentity(unittest.TestCase):
         self.assertEqual(second["run"], first["run"])
         self.assertNotEqual(second["instance_hash"], first["instance_hash"])
         self.assertEqual(len(second["instance_hash"]), 16)
+        # So does another service time beside it.
+        write(os.path.join(self.base, "R101.st"), "11\n")
+        changed = self.run_plan(instance)
+        self.assertIn("1 runs have a row made on other instance content", changed.stderr)
+        self.assertNotEqual(table(self.results)[0]["instance_hash"], second["instance_hash"])
 
 
     def test_a_limit_file_beside_the_instance_is_passed_on(self):
