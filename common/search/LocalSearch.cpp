@@ -160,8 +160,9 @@ Plan moveBlock(const SearchSolution& s, int a, int i, int count, int b, int j, b
     const int* A = s.routes[a].nodes.data();
     Plan plan;
     if (a != b) {
-        plan.add(a, i, i + count);
+        // The receiving route first: it is the one that usually refuses.
         plan.add(b, j + 1, j + 1).add(A + i, count, reversed);
+        plan.add(a, i, i + count);
     } else if (j >= i + count) {
         plan.add(a, i, j + 1).add(A + i + count, j - i - count + 1).add(A + i, count, reversed);
     } else {
