@@ -185,10 +185,11 @@ bool LocalSearch::improveNode(int u) {
 }
 
 void LocalSearch::attach(SearchSolution& s) {
-    if (S_ == &s && evaluator_)
-        return;
     S_ = &s;
-    evaluator_.reset(new MoveEvaluator(s));
+    if (evaluator_)
+        evaluator_->attach(s);
+    else
+        evaluator_.reset(new MoveEvaluator(s));
 }
 
 void LocalSearch::run(SearchSolution& s) {

@@ -7,7 +7,7 @@ const Route EMPTY_ROUTE;
 }
 
 MoveEvaluator::MoveEvaluator(const SearchSolution& solution)
-    : S(solution), P(solution.P), stamp(solution.P.numberOfCustomers, -1),
+    : S_(&solution), P(solution.P), stamp(solution.P.numberOfCustomers, -1),
       newStart(solution.P.numberOfCustomers, 0) {}
 
 void MoveEvaluator::begin() {
@@ -19,7 +19,7 @@ inline bool MoveEvaluator::walk(Cursor& c, int x) {
     steps++;
     if (!appendCustomer(P, c, x))
         return false;
-    if (S.spaced && P.distDays[x] > 0) {
+    if (S_->spaced && P.distDays[x] > 0) {
         stamp[x] = move_;
         newStart[x] = c.start;
         walked.push_back(x);
@@ -30,7 +30,7 @@ inline bool MoveEvaluator::walk(Cursor& c, int x) {
 bool MoveEvaluator::route(int r, int keep, const Segment* segments, int count, int from,
                           double& cost) {
     evaluations++;
-    const Route& base = r >= 0 ? S.routes[r] : EMPTY_ROUTE;
+    const Route& base = r >= 0 ? S_->routes[r] : EMPTY_ROUTE;
     Cursor c = base.before(keep);
     for (int k = 0; k < count; k++) {
         const Segment& s = segments[k];
@@ -67,8 +67,8 @@ bool MoveEvaluator::spacingHolds() const {
             double other;
             if (stamp[m] == move_)
                 other = newStart[m];
-            else if (S.placed(m))
-                other = S.startOf(m);
+            else if (S_->placed(m))
+                other = S_->startOf(m);
             else
                 continue;
             if (!daysApart(other, s, days))

@@ -27,6 +27,8 @@ struct Segment {
 class MoveEvaluator {
   public:
     explicit MoveEvaluator(const SearchSolution& solution);
+    // Evaluates moves on another solution of the same instance from now on.
+    void attach(const SearchSolution& solution) { S_ = &solution; }
 
     // Starts the evaluation of a new move.
     void begin();
@@ -44,7 +46,7 @@ class MoveEvaluator {
   private:
     bool walk(Cursor& c, int x);
 
-    const SearchSolution& S;
+    const SearchSolution* S_; // the solution the moves change
     const Problem& P;
     std::vector<int> stamp;       // per node: the move that walked it last
     std::vector<double> newStart; // per node: its start in that move
