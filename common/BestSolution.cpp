@@ -112,13 +112,16 @@ void BestSolution::open(Control& control) {
         refuse("solution file '" + path_ +
                "' is where standard output goes; refusing to overwrite the run's output");
     // Only tested for writing here: an earlier file is replaced at the end of a
-    // run, not by a run that cannot start (nor by one that finds nothing).
+    // run, not by a run that cannot start (nor by one that finds nothing), and
+    // a file the test creates is removed again.
     std::error_code error;
-    created_ = !std::filesystem::exists(path_, error);
+    const bool existed = std::filesystem::exists(path_, error);
     file_.open(path_, std::ios::app);
     if (!file_.is_open())
         refuse("cannot create solution file '" + path_ + "'");
     file_.close();
+    if (!existed)
+        std::remove(path_.c_str());
 }
 
 void BestSolution::report(Control& control, const Solution& solution) {
@@ -148,10 +151,7 @@ int BestSolution::write(int status) {
     if (!enabled_)
         return status;
     if (!has_) {
-        // Nothing to write: an earlier file stays as it was (one created empty
-        // at the start of this run is removed again).
-        if (created_)
-            std::remove(path_.c_str());
+        // Nothing to write: an earlier file stays as it was.
         std::cerr << "Warning: no solution was recorded; the solution file '" << path_
                   << "' was not written" << std::endl;
         return status;

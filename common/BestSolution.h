@@ -34,7 +34,6 @@ class BestSolution {
 
   private:
     bool enabled_ = false;      // "-sol" was given
-    bool created_ = false;      // its file did not exist before the run
     std::string path_;          // its value, as typed
     std::ofstream file_;        // opened at the start of the run
     bool has_ = false;          // a solution has been kept

@@ -168,6 +168,23 @@ TEST(HardeningRun, SolutionFileIsReplacedWhole) {
     EXPECT_EQ(readFile(sol).rfind("#sequence of 9 customers and ", 0), 0u);
 }
 
+// A run that cannot start, or finds nothing, creates no solution file.
+TEST(HardeningRun, NoSolutionFileWithoutASolution) {
+    for (const std::string& program : PROGRAMS) {
+        SCOPED_TRACE(program);
+        const std::string sol = tempPath("never-sol");
+        const auto refused = runProgram(program, {"-i", tempPath("no-such-instance"), "-sol", sol});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_FALSE(std::filesystem::exists(sol));
+    }
+    const std::string sol = tempPath("never-sol");
+    const auto none = runProgram("acs", {"-i", multiVisit(), "-n", "0", "-sol", sol});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("the solution file '" + sol + "' was not written"), std::string::npos)
+        << none.err;
+    EXPECT_FALSE(std::filesystem::exists(sol));
+}
+
 // A service time longer than the planning horizon (the depot's window, 7200
 // minutes in the example) is refused naming -ST; a negative one is refused by
 // the command line (see the refusal table of the command-line tests).
