@@ -156,7 +156,7 @@ class Summary:
     def summarise(self, instance, program, label, rows):
         good = [r for r in rows if counts(r)]
         line = {"instance": instance, "program": program, "set": label, "runs": len(rows),
-                "checked": len(good), "stopped": sum(1 for r in good if r.get("stopped")),
+                "feasible": len(good), "stopped": sum(1 for r in good if r.get("stopped")),
                 "limits": with_options(self.limits.get(instance), rows[0].get("options"))}
         line["caveat"] = caveat(line["limits"])
         if good:
@@ -200,7 +200,7 @@ class Summary:
         return sorted(totals.values(), key=lambda t: (t["class"], t["program"], t["set"]))
 
     COLUMNS = [("instance", "instance", None), ("program", "program", None),
-               ("set", "set", None), ("runs", "runs", None), ("checked", "feasible", None),
+               ("set", "set", None), ("runs", "runs", None), ("feasible", "feasible", None),
                ("stopped", "stopped", None),
                ("best_routes", "routes best", None), ("mean_routes", "mean", 2),
                ("sd_routes", "sd", 2), ("best_distance", "distance best", 2),

@@ -223,7 +223,7 @@ class ExperimentSummary(unittest.TestCase):
                    result_row("R102", "ts", 1, 18, 1500.0)]
         summary = Summary(results, self.KNOWN)
         r101 = summary.lines[0]
-        self.assertEqual((r101["runs"], r101["checked"], r101["best_routes"]), (3, 2, 19))
+        self.assertEqual((r101["runs"], r101["feasible"], r101["best_routes"]), (3, 2, 19))
         self.assertEqual(r101["best_distance"], 1800.0)  # fewer routes first
         self.assertAlmostEqual(r101["mean_routes"], 19.5)
         self.assertAlmostEqual(r101["sd_distance"], 70.710678, places=5)
@@ -237,7 +237,7 @@ class ExperimentSummary(unittest.TestCase):
                       summary.markdown())
         self.assertIn("| R1 | ts | defaults | 2 | 37 | 3300.00 | 2 | 36 | 3136.92 |  |",
                       summary.markdown())
-        self.assertTrue(summary.csv().startswith("instance,program,set,runs,checked,stopped,"
+        self.assertTrue(summary.csv().startswith("instance,program,set,runs,feasible,stopped,"
                                                  "best_routes,"))
         self.assertEqual(summary.classes_csv().splitlines()[1],
                          "R1,ts,defaults,2,37,3300.000000,2,36,3136.920000,")
@@ -251,7 +251,7 @@ class ExperimentSummary(unittest.TestCase):
         summary = Summary([stopped, failed, result_row("R101", "ts", 1, 20, 1700.0)],
                           {"c101": (10, 828.94)}, limits)
         c101 = summary.lines[0]
-        self.assertEqual((c101["runs"], c101["checked"], c101["stopped"], c101["best_routes"]),
+        self.assertEqual((c101["runs"], c101["feasible"], c101["stopped"], c101["best_routes"]),
                          (2, 1, 1, 10))
         self.assertEqual(c101["caveat"], "route limit 600 < horizon 1236")
         self.assertEqual(summary.lines[1]["caveat"], "")
