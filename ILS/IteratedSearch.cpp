@@ -97,10 +97,13 @@ bool IteratedSearch::run(Solution& best) {
     search::SearchSolution s(P);
     if (!start(s))
         return false;
-    ls_.run(s);
+    // The start is reported as soon as it is built, as ts reports a
+    // construction, so that even a very short run has a solution.
     best_ = s;
     best_.exportTo(reported_);
     reportSolution(control_, reported_);
+    ls_.run(s);
+    report(s);
     eliminateRoutes(s);
     if (best_.betterThan(s))
         s = best_;

@@ -17,7 +17,7 @@ work: both builds run under the test clock (TEST_CPU_CLOCK_STEP), so they take
 the same decisions and do the same iterations, and the ratio is that of their
 CPU times for it (the phases of a run switch at CPU-time points, so in a
 real-clock run the faster build also spends its time in a different mix of
-phases). Then the start-up time (reading and candidate lists, acs -t 0) on a
+phases). Then the start-up time (reading and candidate lists, acs -n 0) on a
 generated instance of about 1000 nodes. Prints Markdown tables.
 """
 import argparse
@@ -193,10 +193,10 @@ def main():
     try:
         times = {}
         for label, bin_dir in (("baseline", base), ("this build", fast)):
-            best = min(run(os.path.join(bin_dir, "acs"), ["-i", path, "-ST", "10", "-t", "0", "-s", "1"])[2]
+            best = min(run(os.path.join(bin_dir, "acs"), ["-i", path, "-ST", "10", "-n", "0", "-s", "1"])[2]
                        for _ in range(opts.reps))
             times[label] = best
-        print(f"\nStart-up (acs -t 0, 1027 nodes): baseline {times['baseline']:.2f} s, "
+        print(f"\nStart-up (acs -n 0, 1027 nodes): baseline {times['baseline']:.2f} s, "
               f"this build {times['this build']:.2f} s")
     finally:
         os.unlink(path)
