@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them all at once, each for SECONDS.
+# UndefinedBehaviorSanitizer and runs them all at once, each for SECONDS, with
+# the converter's property test (tests/fuzz/convert_fuzz.sh) beside them.
 #   tests/fuzz/run.sh [SECONDS [WORKDIR]]     (default 60 s, build-fuzz/runs)
 # FUZZ_CPUS=0-2 confines the runs to those processors (taskset). Each target's
 # log and its grown corpus stay in WORKDIR; a crash leaves its input there
@@ -41,10 +42,16 @@ for target in "${targets[@]}"; do
     pids+=($!)
 done
 
+# The converter's property test (Hypothesis) as a fuzz target beside them.
+(exec bash "$root/tests/fuzz/convert_fuzz.sh" "$seconds" > "$work/convert_fuzz.log" 2>&1) &
+convert_pid=$!
+
 status=0
 for k in "${!targets[@]}"; do
     if wait "${pids[$k]}"; then result=ok; else result=FAILED; status=1; fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/${targets[$k]}.log")
     echo "${targets[$k]}: $result, ${runs:-?} executions (log: $work/${targets[$k]}.log)"
 done
+if wait "$convert_pid"; then result=ok; else result=FAILED; status=1; fi
+echo "convert_fuzz: $result, $(tail -n 1 "$work/convert_fuzz.log") (log: $work/convert_fuzz.log)"
 exit $status
