@@ -119,8 +119,20 @@ def main(argv):
             if same:
                 d = sum(float(best[i]["distance"]) for i in same)
                 b = sum(known[i.lower()][1] for i in same)
+                # Per seed: the runs with the best-known vehicle count, their distance
+                # against best-known; then the mean over the seeds.
+                seed_gaps, seed_counts = [], []
+                for p in per_seed:
+                    hit = [r for r in p if int(r["routes"]) == known[r["instance"].lower()][0]]
+                    if hit:
+                        dd = sum(float(r["distance"]) for r in hit)
+                        bb = sum(known[r["instance"].lower()][1] for r in hit)
+                        seed_gaps.append(100 * (dd / bb - 1))
+                        seed_counts.append(len(hit))
                 gaps.append([program, name, cls, f"{len(same)} of {len(instances)}", f"{d:.2f}",
-                             f"{b:.2f}", f"{100 * (d / b - 1):.2f}"])
+                             f"{b:.2f}", f"{100 * (d / b - 1):.2f}",
+                             f"{statistics.mean(seed_counts):.2f}" if seed_counts else "-",
+                             f"{statistics.mean(seed_gaps):.2f}" if seed_gaps else "-"])
             marks = []
             for t in CHECKPOINTS:
                 sums = []
@@ -138,7 +150,8 @@ def main(argv):
                   "CNV mean", "BK CNV", "CTD best", "CTD mean", "BK CTD"], quality)
     lines.append("### Distance where the best run has the best-known vehicle count")
     lines.append("")
-    table(lines, ["program", "set", "class", "instances", "CTD", "BK CTD", "gap %"], gaps)
+    table(lines, ["program", "set", "class", "instances (best run)", "CTD", "BK CTD", "gap %",
+                  "instances per seed", "gap % (seed mean)"], gaps)
     lines.append("### Class CNV over CPU time (mean over the seeds)")
     lines.append("")
     table(lines, ["program", "set", "class"] + [f"{t} s" for t in CHECKPOINTS] + ["BK CNV"],

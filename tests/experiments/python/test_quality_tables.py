@@ -61,7 +61,8 @@ class QualityTables(unittest.TestCase):
         # (3200 + 3120) / 2 distance
         self.assertIn("| ils | ils | R1 | 2 | 4 | 36 | 36.50 | 36 | 3200.00 | 3160.00 | 3136.92 |",
                       text)
-        self.assertIn("| ils | ils | R1 | 2 of 2 | 3200.00 | 3136.92 | 2.01 |", text)
+        # seed 1 hits both (3200 / 3136.92), seed 2 only R102 (1520 / 1486.12)
+        self.assertIn("| ils | ils | R1 | 2 of 2 | 3200.00 | 3136.92 | 2.01 | 1.50 | 2.15 |", text)
         # at 1 s: seed 1 has 21 + no solution yet for R102 -> no figure; at 5 s:
         # seed 1 19 + 18, seed 2 20 + 17; at 30 s: 19 + 17 and 20 + 17
         self.assertIn("| ils | ils | R1 | - | 37.00 | 37.00 | 36.50 | 36.50 | 36 |", text)
