@@ -31,29 +31,6 @@ Control& control() {
     return *c;
 }
 
-// Route a keeps [0, i) and takes b's tail from j; b keeps [0, j) and takes a's tail from i.
-Plan tails(const SearchSolution& s, int a, int i, int b, int j) {
-    const auto& A = s.routes[a].nodes;
-    const auto& B = s.routes[b].nodes;
-    Plan plan;
-    plan.add(a, i, static_cast<int>(A.size())).add(B.data() + j, static_cast<int>(B.size()) - j);
-    plan.add(b, j, static_cast<int>(B.size())).add(A.data() + i, static_cast<int>(A.size()) - i);
-    return plan;
-}
-
-// Route r without position out, node inserted after position j (j = out: in its place).
-Plan replaceAt(const SearchSolution& s, int r, int out, const int* node, int j) {
-    const int* R = s.routes[r].nodes.data();
-    Plan plan;
-    if (j == out)
-        plan.add(r, out, out + 1).add(node, 1);
-    else if (j < out)
-        plan.add(r, j + 1, out + 1).add(node, 1).add(R + j + 1, out - j - 1);
-    else
-        plan.add(r, out, j + 1).add(R + out + 1, j - out).add(node, 1);
-    return plan;
-}
-
 const char* const KINDS[] = {"relocate",       "exchange",    "or-opt", "2-opt*",
                              "cross-exchange", "SWAP* place", "all"};
 
@@ -77,17 +54,7 @@ std::map<std::string, std::vector<Plan>> operatorPlans(const SearchSolution& s,
                 plans["relocate"].push_back(search::moveBlock(s, a, i, 1, b, j, false));
             if (!(a == b && (j - 1 == i || j - 1 == i - 1)))
                 plans["relocate"].push_back(search::moveBlock(s, a, i, 1, b, j - 1, false));
-            Plan x;
-            if (a != b) {
-                x.add(a, i, i + 1).add(B.data() + j, 1);
-                x.add(b, j, j + 1).add(A.data() + i, 1);
-            } else {
-                const int lo = std::min(i, j), hi = std::max(i, j);
-                x.add(a, lo, hi + 1)
-                    .add(A.data() + hi, 1)
-                    .add(A.data() + lo + 1, hi - lo - 1)
-                    .add(A.data() + lo, 1);
-            }
+            const Plan x = search::exchangeAt(s, a, i, b, j);
             plans["exchange"].push_back(x);
             for (int count = 2; count <= 3 && i + count <= sizeA; count++)
                 if (!(a == b && j >= i - 1 && j < i + count))
@@ -96,8 +63,8 @@ std::map<std::string, std::vector<Plan>> operatorPlans(const SearchSolution& s,
                             search::moveBlock(s, a, i, count, b, j, reversed == 1));
             if (a == b)
                 continue;
-            plans["2-opt*"].push_back(tails(s, a, i + 1, b, j + 1));
-            plans["2-opt*"].push_back(tails(s, a, i + 1, b, j));
+            plans["2-opt*"].push_back(search::swapTails(s, a, i + 1, b, j + 1));
+            plans["2-opt*"].push_back(search::swapTails(s, a, i + 1, b, j));
             for (int na = 1; na <= 3 && i + na <= sizeA; na++) {
                 for (int nb2 = 1; nb2 <= 3 && j + nb2 <= sizeB; nb2++) {
                     if (na == 1 && nb2 == 1)
@@ -109,9 +76,9 @@ std::map<std::string, std::vector<Plan>> operatorPlans(const SearchSolution& s,
                 }
             }
             for (int p = -1; p < sizeA; p++)
-                plans["SWAP* place"].push_back(replaceAt(s, a, i, B.data() + j, p));
+                plans["SWAP* place"].push_back(search::replaceAt(s, a, i, B.data() + j, p));
             for (int p = -1; p < sizeB; p++)
-                plans["SWAP* place"].push_back(replaceAt(s, b, j, A.data() + i, p));
+                plans["SWAP* place"].push_back(search::replaceAt(s, b, j, A.data() + i, p));
         }
     }
     std::mt19937 rng(1);

@@ -100,75 +100,35 @@ bool LocalSearch::removeNode(int node) {
     return true;
 }
 
+bool LocalSearch::insertionCost(int node, int r, int p, double& delta) {
+    Plan plan;
+    plan.add(r, p, p).add(&node, 1);
+    int change;
+    return evaluate(plan, delta, change);
+}
+
 bool LocalSearch::bestInsertion(int node, int& route, int& position, double& added,
                                 bool allowNewRoute) {
     SearchSolution& s = *S_;
     bool found = false;
+    double delta;
     for (int r = 0; r < s.routeCount(); r++) {
-        for (int j = -1; j < s.routes[r].size(); j++) {
-            Plan plan;
-            plan.add(r, j + 1, j + 1).add(&node, 1);
-            double delta;
-            int change;
-            if (evaluate(plan, delta, change) && (!found || delta < added - COST_EPSILON)) {
+        for (int p = 0; p <= s.routes[r].size(); p++) {
+            if (insertionCost(node, r, p, delta) && (!found || delta < added - COST_EPSILON)) {
                 found = true;
                 route = r;
-                position = j + 1;
+                position = p;
                 added = delta;
             }
         }
     }
-    if (!found && allowNewRoute) {
-        Plan plan;
-        plan.add(-1, 0, 0).add(&node, 1);
-        double delta;
-        int change;
-        if (evaluate(plan, delta, change)) {
-            found = true;
-            route = s.routeCount();
-            position = 0;
-            added = delta;
-        }
+    if (!found && allowNewRoute && insertionCost(node, -1, 0, delta)) {
+        found = true;
+        route = s.routeCount();
+        position = 0;
+        added = delta;
     }
     return found;
-}
-
-bool LocalSearch::randomInsertion(int node, int& route, int& position) {
-    SearchSolution& s = *S_;
-    places_.clear();
-    for (int r = 0; r < s.routeCount(); r++) {
-        for (int j = -1; j < s.routes[r].size(); j++) {
-            Plan plan;
-            plan.add(r, j + 1, j + 1).add(&node, 1);
-            double delta;
-            int change;
-            if (evaluate(plan, delta, change))
-                places_.push_back({r, j + 1});
-        }
-    }
-    if (places_.empty())
-        return false;
-    std::size_t k = static_cast<std::size_t>(rnd->next() * places_.size());
-    if (k >= places_.size())
-        k = places_.size() - 1;
-    route = places_[k].first;
-    position = places_[k].second;
-    return true;
-}
-
-Plan moveBlock(const SearchSolution& s, int a, int i, int count, int b, int j, bool reversed) {
-    const int* A = s.routes[a].nodes.data();
-    Plan plan;
-    if (a != b) {
-        // The receiving route first: it is the one that usually refuses.
-        plan.add(b, j + 1, j + 1).add(A + i, count, reversed);
-        plan.add(a, i, i + count);
-    } else if (j >= i + count) {
-        plan.add(a, i, j + 1).add(A + i + count, j - i - count + 1).add(A + i, count, reversed);
-    } else {
-        plan.add(a, j + 1, i + count).add(A + i, count, reversed).add(A + j + 1, i - j - 1);
-    }
-    return plan;
 }
 
 bool LocalSearch::improveNode(int u) {

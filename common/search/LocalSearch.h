@@ -49,9 +49,6 @@ class LocalSearch {
     // a route with routeCount() as route: a new route), and the added route
     // time; false when no existing route takes it (newRoute: nor a new one).
     bool bestInsertion(int node, int& route, int& position, double& added, bool allowNewRoute);
-    // A feasible place for an unplaced customer in an existing route, drawn
-    // uniformly among all feasible places (one draw when there is one).
-    bool randomInsertion(int node, int& route, int& position);
 
     SearchSolution& solution() { return *S_; }
     const Problem& P;
@@ -62,11 +59,12 @@ class LocalSearch {
 
   private:
     bool improveNode(int u);
+    // The added route time of node at position p of route r (-1: a new route).
+    bool insertionCost(int node, int r, int p, double& delta);
 
     SearchSolution* S_ = nullptr;
     std::unique_ptr<MoveEvaluator> evaluator_; // for the solution attached
     std::vector<std::vector<int>> scratch_;    // materialised route contents of apply
-    std::vector<std::pair<int, int>> places_;  // feasible places of randomInsertion
 };
 
 // The operators, each in its own unit: evaluate the moves of its kind that join
@@ -77,11 +75,6 @@ bool orOpt(LocalSearch& ls, int u, int v);
 bool twoOptStar(LocalSearch& ls, int u, int v);
 bool crossExchange(LocalSearch& ls, int u, int v);
 bool swapStar(LocalSearch& ls, int u, int v);
-
-// Plans moving the block of count nodes at position i of route a to just after
-// position j of route b (j = -1: to its front), reversed or not. Same-route
-// moves need j outside the block.
-Plan moveBlock(const SearchSolution& s, int a, int i, int count, int b, int j, bool reversed);
 
 } // namespace search
 

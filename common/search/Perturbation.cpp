@@ -41,8 +41,7 @@ void randomMoves(LocalSearch& ls, int count) {
         const int b = s.routeOf[v], j = s.positionOf[v];
         Plan plan;
         if (swap && a != b) {
-            plan.add(a, i, i + 1).add(&s.routes[b].nodes[j], 1);
-            plan.add(b, j, j + 1).add(&s.routes[a].nodes[i], 1);
+            plan = exchangeAt(s, a, i, b, j);
         } else if (!swap && !(a == b && j == i - 1)) {
             plan = moveBlock(s, a, i, 1, b, j, false);
         } else {

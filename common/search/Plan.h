@@ -2,6 +2,7 @@
 #define SEARCH_PLAN_H
 
 #include "MoveEvaluator.h"
+#include "SearchSolution.h"
 
 namespace search {
 
@@ -35,6 +36,26 @@ struct Plan {
         return r;
     }
 };
+
+// The shapes of the operators' moves, for the operators, their tests and
+// benchmarks. The plans point into the routes of s: valid until s changes.
+
+// The block of count nodes at position i of route a to just after position j
+// of route b (j = -1: to its front), reversed or not. Same-route moves need j
+// outside the block.
+Plan moveBlock(const SearchSolution& s, int a, int i, int count, int b, int j, bool reversed);
+
+// The nodes at position i of route a and position j of route b trade places.
+Plan exchangeAt(const SearchSolution& s, int a, int i, int b, int j);
+
+// Route a keeps [0, i) and takes b's tail from j; b keeps [0, j) and takes a's
+// tail from i (2-opt*).
+Plan swapTails(const SearchSolution& s, int a, int i, int b, int j);
+
+// Route r without the customer at position out, with node inserted just after
+// position j (of the route as it is; j = -1: at its front; j = out: in out's
+// place), as SWAP* places a customer.
+Plan replaceAt(const SearchSolution& s, int r, int out, const int* node, int j);
 
 } // namespace search
 

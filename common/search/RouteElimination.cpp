@@ -42,8 +42,7 @@ bool RouteElimination::emptyPool(std::vector<int>& pool) {
         pool.pop_back();
         int route, position;
         double added;
-        if (randomPlaces ? ls_.randomInsertion(x, route, position)
-                         : ls_.bestInsertion(x, route, position, added, false)) {
+        if (ls_.bestInsertion(x, route, position, added, false)) {
             s.insert(x, route, position);
             continue;
         }

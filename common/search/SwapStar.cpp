@@ -6,20 +6,6 @@ namespace search {
 
 namespace {
 
-// Route r without the customer at position out, with node inserted just after
-// position j (of the route as it is; j = out puts node in out's place).
-Plan replaceAt(const SearchSolution& s, int r, int out, const int* node, int j) {
-    const int* R = s.routes[r].nodes.data();
-    Plan plan;
-    if (j == out)
-        plan.add(r, out, out + 1).add(node, 1);
-    else if (j < out)
-        plan.add(r, j + 1, out + 1).add(node, 1).add(R + j + 1, out - j - 1);
-    else
-        plan.add(r, out, j + 1).add(R + out + 1, j - out).add(node, 1);
-    return plan;
-}
-
 // The place of node in route r without position out that gives the lowest route
 // time, or false when none is feasible.
 bool bestPlace(LocalSearch& ls, int r, int out, const int* node, Plan& best, double& bestDelta) {

@@ -275,20 +275,6 @@ std::vector<std::vector<int>> dropEmpty(std::vector<std::vector<int>> routes) {
     return routes;
 }
 
-// Route r without position out, node inserted just after position j of the
-// route as it is (j = out: in out's place), as SWAP* places a customer.
-Plan replaceAt(const SearchSolution& s, int r, int out, const int* node, int j) {
-    const int* R = s.routes[r].nodes.data();
-    Plan plan;
-    if (j == out)
-        plan.add(r, out, out + 1).add(node, 1);
-    else if (j < out)
-        plan.add(r, j + 1, out + 1).add(node, 1).add(R + j + 1, out - j - 1);
-    else
-        plan.add(r, out, j + 1).add(R + out + 1, j - out).add(node, 1);
-    return plan;
-}
-
 std::vector<int> replacedAt(const std::vector<int>& route, int out, int node, int j) {
     std::vector<int> result;
     if (j == -1)
@@ -422,8 +408,8 @@ bool randomMove(const SearchSolution& s, MoveKind kind, std::mt19937& rng, Move&
         const int j = uniform(rng, 0, sizeB - 1);
         const int intoA = uniform(rng, -1, sizeA - 1); // where v goes in route a
         const int intoB = uniform(rng, -1, sizeB - 1); // where u goes in route b
-        const Plan pa = replaceAt(s, a, i, Bn + j, intoA);
-        const Plan pb = replaceAt(s, b, j, An + i, intoB);
+        const Plan pa = search::replaceAt(s, a, i, Bn + j, intoA);
+        const Plan pb = search::replaceAt(s, b, j, An + i, intoB);
         move.plan.count = 2;
         move.plan.routes[0] = pa.routes[0];
         move.plan.routes[1] = pb.routes[0];
