@@ -40,8 +40,8 @@ control_test::Outcome stoppedSearch(const std::string& program, std::vector<std:
     return run(program, launch);
 }
 
-TEST(StopSignal, ColonySearchesWriteTheirBestAndTheSummary) {
-    for (const std::string program : {"acs", "mmas"}) {
+TEST(StopSignal, ColonySearchesAndIlsWriteTheirBestAndTheSummary) {
+    for (const std::string program : {"acs", "mmas", "ils"}) {
         SCOPED_TRACE(program);
         const auto outcome = stoppedSearch(program, {});
         EXPECT_EQ(outcome.status, 128 + SIGTERM);
