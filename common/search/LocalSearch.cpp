@@ -15,10 +15,18 @@ bool LocalSearch::evaluate(const Plan& plan, double& delta, int& routeChange) {
     E.begin();
     delta = 0;
     routeChange = 0;
+    // The new customers of every changed route first (a move is mostly refused
+    // there), then the kept suffixes.
+    Cursor cursors[2];
+    for (int k = 0; k < plan.count; k++) {
+        const RoutePlan& r = plan.routes[k];
+        if (!E.enter(r.route, r.keep, r.segments, r.count, cursors[k]))
+            return false;
+    }
     for (int k = 0; k < plan.count; k++) {
         const RoutePlan& r = plan.routes[k];
         double cost;
-        if (!E.route(r.route, r.keep, r.segments, r.count, r.from, cost))
+        if (!E.finish(r.route, r.from, cursors[k], cost))
             return false;
         int size = r.keep;
         for (int t = 0; t < r.count; t++)

@@ -27,17 +27,21 @@ inline bool MoveEvaluator::walk(Cursor& c, int x) {
     return true;
 }
 
-bool MoveEvaluator::route(int r, int keep, const Segment* segments, int count, int from,
-                          double& cost) {
+bool MoveEvaluator::enter(int r, int keep, const Segment* segments, int count, Cursor& c) {
     evaluations++;
     const Route& base = r >= 0 ? S_->routes[r] : EMPTY_ROUTE;
-    Cursor c = base.before(keep);
+    c = base.before(keep);
     for (int k = 0; k < count; k++) {
         const Segment& s = segments[k];
         for (int t = 0; t < s.count; t++)
             if (!walk(c, s.nodes[s.reversed ? s.count - 1 - t : t]))
                 return false;
     }
+    return true;
+}
+
+bool MoveEvaluator::finish(int r, int from, Cursor& c, double& cost) {
+    const Route& base = r >= 0 ? S_->routes[r] : EMPTY_ROUTE;
     const int size = base.size();
     for (int q = from; q < size; q++) {
         if (!walk(c, base.nodes[q]))
@@ -54,6 +58,12 @@ bool MoveEvaluator::route(int r, int keep, const Segment* segments, int count, i
     }
     cost = routeTime(P, c);
     return true;
+}
+
+bool MoveEvaluator::route(int r, int keep, const Segment* segments, int count, int from,
+                          double& cost) {
+    Cursor c;
+    return enter(r, keep, segments, count, c) && finish(r, from, c, cost);
 }
 
 bool MoveEvaluator::spacingHolds() const {

@@ -36,6 +36,11 @@ class MoveEvaluator {
     // then its positions [from, size). True when every customer passes; cost
     // then holds the new route time (0 for an empty route).
     bool route(int r, int keep, const Segment* segments, int count, int from, double& cost);
+    // The same in two halves, so that a move of two routes tests the new
+    // customers of both before it walks either kept suffix: enter walks the
+    // segments after the kept prefix into c, finish the kept suffix from c.
+    bool enter(int r, int keep, const Segment* segments, int count, Cursor& c);
+    bool finish(int r, int from, Cursor& c, double& cost);
     // The day spacing of every customer walked since begin, against the other
     // visits of its customer at their new starts (those walked) or current ones.
     bool spacingHolds() const;
