@@ -59,8 +59,8 @@ int Ant::solutionStepAmong(const int* nodes, int count, int source, Random* rnd,
     return nodeOrUniform(scan, slot, q, counter, feasible);
 }
 
-int Ant::solutionStepWeighted(const int* nodes, const double* weight, const double* sum,
-                              int count, int source, Random* rnd, Control_acs& control) {
+int Ant::solutionStepWeighted(const int* nodes, const double* weight, const double* sum, int count,
+                              int source, Random* rnd, Control_acs& control) {
     const double q = rnd->next();
     const double r = rnd->next();
     customer_served[source] = true;

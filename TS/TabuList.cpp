@@ -35,7 +35,8 @@ bool TabuList::isTabu(const int* candidate, int count, int p, int tabulength) co
     for (int first = lowest; first <= window.first; first++) {
         if (first >= static_cast<int>(latest_.size()) || latestPass_[first] != pass_)
             continue;
-        for (long long k = latest_[first]; k >= oldest; k = previous_[static_cast<std::size_t>(k % capacity())])
+        for (long long k = latest_[first]; k >= oldest;
+             k = previous_[static_cast<std::size_t>(k % capacity())])
             if (matches(slots_[static_cast<std::size_t>(k % capacity())], candidate, window))
                 return true;
     }

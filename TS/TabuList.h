@@ -39,14 +39,15 @@ class TabuList {
 
     // The ring and the chains are read only where this pass has written them,
     // so they are left uninitialized: their pages are taken as the ring fills.
-    int capacity_;                      // slots of the ring
-    std::unique_ptr<Entry[]> slots_;    // the ring; entry number k of the pass is in slot k % capacity
-    long long recorded_;                // entries recorded since the last clear
+    int capacity_;                   // slots of the ring
+    std::unique_ptr<Entry[]> slots_; // the ring; entry number k of the pass is in slot k % capacity
+    long long recorded_;             // entries recorded since the last clear
     // Only an entry whose window starts at most six positions before the end of
     // the candidate's window, and not after its start, can cover it; entries are
     // chained by the first position of their window so that the test visits
     // just those.
-    std::unique_ptr<long long[]> previous_; // per slot: the pass's entry before it with the same first position, or -1
+    std::unique_ptr<long long[]>
+        previous_; // per slot: the pass's entry before it with the same first position, or -1
     std::vector<long long> latest_;     // per first position: the pass's latest entry with it
     std::vector<long long> latestPass_; // per first position: the pass that set latest_
     long long pass_ = 0;                // passes begun (clear calls)

@@ -56,7 +56,8 @@ template <bool Fast> void feasibility(benchmark::State& state, const char* name)
     property::writeSequence(sol, std::vector<int>(seq.begin(), seq.begin() + i));
     for (auto _ : state)
         for (int j = 1; j < P.numberOfCustomers; j++)
-            benchmark::DoNotOptimize(Fast ? sol.checkFeasibility(j, i) : literal::checkFeasibility(sol, j, i));
+            benchmark::DoNotOptimize(Fast ? sol.checkFeasibility(j, i)
+                                          : literal::checkFeasibility(sol, j, i));
 }
 
 template <bool Fast> void swapSweep(benchmark::State& state, const char* name) {
@@ -101,8 +102,8 @@ template <bool Fast> void construction(benchmark::State& state, const char* name
         if (Fast)
             c.constructSolution(ant, P.numberOfCustomers);
         else
-            literal::constructSolution(ant, P.numberOfCustomers, &colony.rnd, *colony.parameters, &P,
-                                       colony.len, nullptr);
+            literal::constructSolution(ant, P.numberOfCustomers, &colony.rnd, *colony.parameters,
+                                       &P, colony.len, nullptr);
     }
 }
 
@@ -143,8 +144,8 @@ template <bool Fast> void antStep(benchmark::State& state, const char* name) {
                 &colony.rnd, *colony.parameters));
         } else
             benchmark::DoNotOptimize(ant.solutionStep(1, 1, &colony.rnd, *colony.parameters, &P,
-                                                      pheromoneMatrix, nn[1], colony.len, eta, theta,
-                                                      ant.currentSolution->feasible));
+                                                      pheromoneMatrix, nn[1], colony.len, eta,
+                                                      theta, ant.currentSolution->feasible));
     }
 }
 
@@ -166,7 +167,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string pair = name.substr(0, cut);
             const auto literal = times_.find(pair + "/literal" + name.substr(cut + 5));
             if (literal != times_.end())
-                std::cout << "  " << pair << name.substr(cut + 5) << ": " << literal->second / time << "\n";
+                std::cout << "  " << pair << name.substr(cut + 5) << ": " << literal->second / time
+                          << "\n";
         }
     }
 
@@ -177,7 +179,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 // Registers the fast and the literal form of a routine on an instance.
-template <void (*Fast)(benchmark::State&, const char*), void (*Literal)(benchmark::State&, const char*)>
+template <void (*Fast)(benchmark::State&, const char*),
+          void (*Literal)(benchmark::State&, const char*)>
 void pair(const std::string& routine, const char* name) {
     benchmark::RegisterBenchmark((routine + "/" + name + "/fast").c_str(), Fast, name);
     benchmark::RegisterBenchmark((routine + "/" + name + "/literal").c_str(), Literal, name);

@@ -10,6 +10,8 @@
 // compiled alone needs nothing but Control.
 namespace colony_rows {
 
+// One option row per declaration, as in the option tables.
+// clang-format off
 inline constexpr OptionSpec COLONY_SIZE = {"-colonysize", OptionKind::Int, 7, "N",
                                            "ants in the colony; 0 or less: one per node",
                                            nullptr, option_checks::colonyFits};
@@ -28,6 +30,7 @@ inline constexpr OptionSpec NU = {"-nu", OptionKind::Double, 1.0, "X",
                                   "exponent of the time-window heuristic", nullptr, nullptr};
 inline constexpr OptionSpec BETA = {"-beta", OptionKind::Double, 1.0, "X",
                                     "exponent of the time-distance heuristic", nullptr, nullptr};
+// clang-format on
 
 // The out-of-memory message once a colony size is given: the size may be the cause.
 inline std::string outOfMemoryMessage(int colonySize) {

@@ -12,4 +12,6 @@ void endProcess(int status) {
     std::exit(status);
 }
 
-void setEndHook(EndHook hook) { endHook = hook; }
+void setEndHook(EndHook hook) {
+    endHook = hook;
+}

@@ -12,10 +12,10 @@ namespace {
 
 // Where the current try started.
 struct TryStart {
-    int number = 0;              // the try's number, from 1
-    long long iterations = 0;    // iteration counter at its start
-    WorkCounters counts;         // counts at its start
-    double cpu = 0;              // process CPU seconds at its start
+    int number = 0;           // the try's number, from 1
+    long long iterations = 0; // iteration counter at its start
+    WorkCounters counts;      // counts at its start
+    double cpu = 0;           // process CPU seconds at its start
 };
 TryStart tryStart;
 

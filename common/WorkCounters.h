@@ -8,9 +8,10 @@ class Control;
 // that try on standard error:
 // "stats: try T iterations I constructions C steps S evaluations E cpu X".
 struct WorkCounters {
-    long long constructions = 0; // solutions built: ants' constructions, ts's constructions, nearest's one
-    long long steps = 0;         // tabu steps that drew their first number
-    long long evaluations = 0;   // swap evaluations (ComputeCostSwap calls)
+    long long constructions =
+        0;               // solutions built: ants' constructions, ts's constructions, nearest's one
+    long long steps = 0; // tabu steps that drew their first number
+    long long evaluations = 0; // swap evaluations (ComputeCostSwap calls)
 };
 
 extern WorkCounters work; // counts of the whole run so far

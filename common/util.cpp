@@ -35,9 +35,15 @@ template <typename T> T** matrixAlloc(int n, int m) {
 
 } // namespace
 
-double** DoubleMatrixAlloc(int n, int m) { return matrixAlloc<double>(n, m); }
-int** IntMatrixAlloc(int n, int m) { return matrixAlloc<int>(n, m); }
-long** LongIntMatrixAlloc(int n, int m) { return matrixAlloc<long>(n, m); }
+double** DoubleMatrixAlloc(int n, int m) {
+    return matrixAlloc<double>(n, m);
+}
+int** IntMatrixAlloc(int n, int m) {
+    return matrixAlloc<int>(n, m);
+}
+long** LongIntMatrixAlloc(int n, int m) {
+    return matrixAlloc<long>(n, m);
+}
 
 int binarySearch(std::vector<int> v, int key) {
     int lo = 0;

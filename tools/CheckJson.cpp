@@ -65,8 +65,9 @@ void printJson(std::ostream& os, const CheckResult& result) {
         printViolation(os, v);
         separator = ",\n  ";
     }
-    os << "],\n \"cost\": " << number(result.cost) << ",\n \"distance\": "
-       << number(result.distance) << ",\n \"depots\": " << result.routes << ",\n \"routes\": [";
+    os << "],\n \"cost\": " << number(result.cost)
+       << ",\n \"distance\": " << number(result.distance) << ",\n \"depots\": " << result.routes
+       << ",\n \"routes\": [";
     separator = "";
     for (const RouteRecord& route : result.routeRecords) {
         os << separator;

@@ -16,29 +16,29 @@ struct Violation {
 
 // One visit of a route as the checker walked it.
 struct VisitRecord {
-    int node = 0;         // node number
-    int customer = 0;     // the customer it is a visit of
-    double arrival = 0;   // arrival time, minutes
-    double start = 0;     // service start, minutes
-    int window = -1;      // index of the window used (-1: none reached)
-    int day = 0;          // day of the service start, from 0
+    int node = 0;       // node number
+    int customer = 0;   // the customer it is a visit of
+    double arrival = 0; // arrival time, minutes
+    double start = 0;   // service start, minutes
+    int window = -1;    // index of the window used (-1: none reached)
+    int day = 0;        // day of the service start, from 0
 };
 
 // One route: what it carries and how long and far it goes.
 struct RouteRecord {
-    int vehicle = 0;      // the vehicle it is bound to (0: none)
-    long long load = 0;   // total demand of its visits
-    double duration = 0;  // back at the depot minus the departure, minutes
-    double distance = 0;  // matrix entries along the route, the return included
+    int vehicle = 0;                 // the vehicle it is bound to (0: none)
+    long long load = 0;              // total demand of its visits
+    double duration = 0;             // back at the depot minus the departure, minutes
+    double distance = 0;             // matrix entries along the route, the return included
     std::vector<VisitRecord> visits; // in route order
 };
 
 // Everything the checker found about one sequence.
 struct CheckResult {
-    std::vector<Violation> violations; // in the order found
-    double cost = 0;                   // recomputed cost, minutes
-    double distance = 0;               // travelled: matrix entries along all routes
-    int routes = 0;                    // number of routes ("depots")
+    std::vector<Violation> violations;     // in the order found
+    double cost = 0;                       // recomputed cost, minutes
+    double distance = 0;                   // travelled: matrix entries along all routes
+    int routes = 0;                        // number of routes ("depots")
     std::vector<RouteRecord> routeRecords; // per route, in sequence order
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 #include <iostream>
+#include <utility>
 
 #include "Matrix.h"
 
@@ -43,7 +43,8 @@ void find_nn(Problem* problem, int len) {
         for (int z = 1; z < n; z++)
             if (z != i && d[i][z] < 100000)
                 eligible.emplace_back(d[i][z], z);
-        const std::size_t taken = std::min(eligible.size(), static_cast<std::size_t>(len > 0 ? len : 0));
+        const std::size_t taken =
+            std::min(eligible.size(), static_cast<std::size_t>(len > 0 ? len : 0));
         std::partial_sort(eligible.begin(), eligible.begin() + taken, eligible.end());
         for (int s = 0; s < len; s++)
             nn[i][s] = static_cast<std::size_t>(s) < taken ? eligible[s].second : 0;

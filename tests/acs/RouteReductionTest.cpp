@@ -39,8 +39,7 @@ class RouteReductionSteps : public ColonyTest {
         createTrailMatrices(N);
         tau0 = 0.5;
         initTrails(N, tau0);
-        construction =
-            std::make_unique<Construction>(&rnd, *control, problem.get(), N, nullptr);
+        construction = std::make_unique<Construction>(&rnd, *control, problem.get(), N, nullptr);
         search = std::make_unique<ColonySearch>(
             ColonySearch{*control, &rnd, problem.get(), *construction, N, 0, 0});
         bestglobalSolution = new Solution(&rnd, *control, problem.get(), N);
@@ -129,7 +128,7 @@ TEST_F(RouteReductionSteps, SuccessEndsThePhaseInTheLastAttemptOrAtTheMinimumVeh
         bool ends;
         int depotsUsedThen;
     } const cases[] = {
-        {false, 5, false, 3}, {false, 3, false, 1}, {false, 2, true, 2},
+        {false, 5, false, 3},  {false, 3, false, 1}, {false, 2, true, 2},
         {false, -1, true, -1}, {true, 6, true, 6},
     };
     for (const auto& c : cases) {
@@ -147,7 +146,10 @@ TEST_F(RouteReductionSteps, CurrentBestTakesMoreNodesOrAsManyStrictlyCheaper) {
         double cost;
         bool taken; // against a current best of 4 nodes at 100
     } const cases[] = {
-        {5, 500, true}, {4, 99, true}, {4, 100, false}, {3, 1, false},
+        {5, 500, true},
+        {4, 99, true},
+        {4, 100, false},
+        {3, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inserted);

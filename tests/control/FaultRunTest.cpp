@@ -1,7 +1,7 @@
 // Runs under faults: memory that runs out, an output that cannot be written, an
 // existing output file and a run that cannot start, "-o" naming standard output.
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ TEST_F(FaultRunLargeInstance, OutOfMemoryEndsWithTheMessageAndStatus2) {
         launch.args = {"-i", path, "-t", "1", "-s", "1"};
         const auto outcome = run(program, launch);
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.err, "Error: out of memory (the instance is too large for this machine)\n");
+        EXPECT_EQ(outcome.err,
+                  "Error: out of memory (the instance is too large for this machine)\n");
     }
     // A given colony size may be the cause: the message says so.
     launch.args = {"-i", path, "-t", "1", "-colonysize", "5"};
@@ -63,13 +64,14 @@ TEST_F(FaultRunLargeInstance, OutOfMemoryEndsWithTheMessageAndStatus2) {
     std::remove(solution.c_str());
 }
 
-const std::string FULL = "Error: writing the output file '/dev/full' failed; the results are incomplete\n";
+const std::string FULL =
+    "Error: writing the output file '/dev/full' failed; the results are incomplete\n";
 
 TEST(FaultRun, FullOutputStopsTheRunBeforeItsFirstTry) {
     // -v 1 shows the work done: with the output failing at the parameter blocks,
     // the colony programs begin no try, and ts's one try builds nothing.
-    const std::vector<std::string> args = {"-i", examplePath("R101.txt"), "-ST", "10", "-t",
-                                           "600", "-o", "/dev/full", "-v", "1"};
+    const std::vector<std::string> args = {
+        "-i", examplePath("R101.txt"), "-ST", "10", "-t", "600", "-o", "/dev/full", "-v", "1"};
     for (const std::string program : {"acs", "mmas"}) {
         const auto outcome = runProgram(program, args);
         EXPECT_EQ(outcome.status, 2) << program;
@@ -77,7 +79,8 @@ TEST(FaultRun, FullOutputStopsTheRunBeforeItsFirstTry) {
     }
     const auto ts = runProgram("ts", args);
     EXPECT_EQ(ts.status, 2);
-    EXPECT_NE(ts.err.find("stats: try 1 iterations 0 constructions 0 "), std::string::npos) << ts.err;
+    EXPECT_NE(ts.err.find("stats: try 1 iterations 0 constructions 0 "), std::string::npos)
+        << ts.err;
     EXPECT_NE(ts.err.find(FULL), std::string::npos);
     const auto nearest = runProgram("nearest", {"-i", examplePath("R101.txt"), "-o", "/dev/full"});
     EXPECT_EQ(nearest.status, 2);
@@ -88,7 +91,8 @@ TEST(FaultRun, CheckerReportThatCannotBeWrittenIsAFailure) {
     const std::string solution = tempPath("solution");
     writeFile(solution, runProgram("nearest", {"-i", examplePath("R101.txt"), "-ST", "10"}).out);
     const auto outcome = runProgramWithStdout(
-        "check_solution", {"-i", examplePath("R101.txt"), "-ST", "10", "-f", solution}, "/dev/full");
+        "check_solution", {"-i", examplePath("R101.txt"), "-ST", "10", "-f", solution},
+        "/dev/full");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "check_solution: writing the report to standard output failed\n");
     std::remove(solution.c_str());
@@ -99,7 +103,8 @@ TEST(FaultRun, CheckerReportThatCannotBeWrittenIsAFailure) {
 TEST(FaultRun, CheckerRefusesAVeryLongHeaderLine) {
     const std::string solution = tempPath("solution");
     writeFile(solution, "#sequence of " + std::string(300000, 'x') + " customers\n0 1 0\n");
-    const auto outcome = runProgram("check_solution", {"-i", examplePath("R101.txt"), "-f", solution});
+    const auto outcome =
+        runProgram("check_solution", {"-i", examplePath("R101.txt"), "-f", solution});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "check_solution: line 1: malformed header, expected \"#sequence of N "
                            "customers and K depots:\"\n");
@@ -141,8 +146,8 @@ class FaultRunSameFile : public testing::Test {
 };
 
 TEST_F(FaultRunSameFile, OutputFileThatIsStandardOutputIsWrittenThroughIt) {
-    const std::vector<std::string> args = {"-i", examplePath("multi-visit.txt"), "-t", "2",
-                                           "-s", "3"};
+    const std::vector<std::string> args = {"-i", examplePath("multi-visit.txt"), "-t", "2", "-s",
+                                           "3"};
     const std::string plain = tempPath("plain"), viaOption = tempPath("via-option");
     for (const std::string& program : PROGRAMS) {
         SCOPED_TRACE(program);

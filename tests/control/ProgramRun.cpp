@@ -17,7 +17,9 @@ namespace control_test {
 
 namespace {
 
-bool ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+bool ended(pid_t pid, int& status) {
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
 
 } // namespace
 

@@ -12,22 +12,22 @@
 namespace control_test {
 
 struct Signal {
-    double after;  // seconds after the start (after the previous signal for later ones)
-    int number;    // SIGTERM, SIGINT, ...
+    double after; // seconds after the start (after the previous signal for later ones)
+    int number;   // SIGTERM, SIGINT, ...
 };
 
 struct Launch {
-    std::vector<std::string> args;   // the arguments after the program name
-    std::string stdoutPath;          // standard output goes there ("" : captured in out)
-    long long addressSpace = 0;      // a limit of the address space in bytes (0: none)
-    std::vector<Signal> signals;     // sent in order while the program runs
+    std::vector<std::string> args; // the arguments after the program name
+    std::string stdoutPath;        // standard output goes there ("" : captured in out)
+    long long addressSpace = 0;    // a limit of the address space in bytes (0: none)
+    std::vector<Signal> signals;   // sent in order while the program runs
 };
 
 struct Outcome {
-    int status = -1;    // exit status, -1 when a signal ended the program
-    int killedBy = 0;   // the signal that ended it, 0 when it exited
-    std::string out;    // standard output (when captured)
-    std::string err;    // standard error
+    int status = -1;  // exit status, -1 when a signal ended the program
+    int killedBy = 0; // the signal that ended it, 0 when it exited
+    std::string out;  // standard output (when captured)
+    std::string err;  // standard error
 };
 
 // Starts bin/<program>; before each signal waits its delay, and stops sending

@@ -41,19 +41,20 @@ TEST_P(SolutionFileEndToEnd, HoldsTheBestSolutionOfTheRun) {
     std::remove(runOutput.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, SolutionFileEndToEnd,
-    ::testing::Values(ProgramCase{"nearest", {}}, ProgramCase{"ts", {"-t", "0.3"}},
-                      ProgramCase{"acs", {"-t", "0.2", "-n", "2"}},
-                      ProgramCase{"mmas", {"-t", "0.2", "-n", "2"}}),
-    [](const auto& info) { return std::string(info.param.program); });
+INSTANTIATE_TEST_SUITE_P(Programs, SolutionFileEndToEnd,
+                         ::testing::Values(ProgramCase{"nearest", {}},
+                                           ProgramCase{"ts", {"-t", "0.3"}},
+                                           ProgramCase{"acs", {"-t", "0.2", "-n", "2"}},
+                                           ProgramCase{"mmas", {"-t", "0.2", "-n", "2"}}),
+                         [](const auto& info) { return std::string(info.param.program); });
 
 // nearest is deterministic to the last byte but for its CPU times.
 TEST(SolutionFileEndToEndOutput, StandardOutputIsThatOfARunWithoutTheOption) {
     const std::string instance = examplePath("multi-visit.txt");
     const std::string solFile = tempPath("sol-nearest");
     const RunResult plain = runProgram("nearest", {"-i", instance, "-ST", "10"});
-    const RunResult withFile = runProgram("nearest", {"-i", instance, "-ST", "10", "-sol", solFile});
+    const RunResult withFile =
+        runProgram("nearest", {"-i", instance, "-ST", "10", "-sol", solFile});
     ASSERT_EQ(withFile.status, 0);
     EXPECT_EQ(maskTimes(withFile.out), maskTimes(plain.out));
     // The file is the solution text that closes the output, without the "time:" line.

@@ -17,7 +17,9 @@ struct Ended {
     int status; // the status the process would have ended with
 };
 
-[[noreturn]] inline void throwEnded(int status) { throw Ended{status}; }
+[[noreturn]] inline void throwEnded(int status) {
+    throw Ended{status};
+}
 
 // A stream buffer that takes every character and keeps none.
 class Discard : public std::streambuf {

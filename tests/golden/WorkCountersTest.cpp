@@ -17,19 +17,22 @@ namespace {
 struct CounterCase {
     const char* program;
     std::vector<std::string> options;
-    int tries;           // statistics lines expected
-    bool iterations;     // the program advances the iteration counter
-    bool steps;          // it makes tabu steps
-    bool evaluations;    // it evaluates swaps
+    int tries;        // statistics lines expected
+    bool iterations;  // the program advances the iteration counter
+    bool steps;       // it makes tabu steps
+    bool evaluations; // it evaluates swaps
 };
 
-void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.program; }
+void PrintTo(const CounterCase& c, std::ostream* os) {
+    *os << c.program;
+}
 
 class WorkCounters : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(WorkCounters, OneLinePerTryAndTheSameStandardOutput) {
     const CounterCase& c = GetParam();
-    std::vector<std::string> args = {"-i", examplePath("RC101.txt"), "-ST", "10", "-s", "4", "-t", "3"};
+    std::vector<std::string> args = {"-i", examplePath("RC101.txt"), "-ST", "10", "-s", "4", "-t",
+                                     "3"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::vector<std::string> verbose = args;
     verbose.insert(verbose.end(), {"-v", "1"});
@@ -66,9 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Programs, WorkCounters,
 
 // nearest builds exactly one solution; without -v nothing is written.
 TEST(WorkCountersNearest, OneConstructionAndNothingWithoutTheOption) {
-    const RunResult run = runProgram("nearest", {"-i", examplePath("R101.txt"), "-ST", "10", "-v", "1"});
+    const RunResult run =
+        runProgram("nearest", {"-i", examplePath("R101.txt"), "-ST", "10", "-v", "1"});
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.err.rfind("stats: try 1 iterations 0 constructions 1 steps 0 evaluations 0 cpu ", 0), 0u)
+    EXPECT_EQ(
+        run.err.rfind("stats: try 1 iterations 0 constructions 1 steps 0 evaluations 0 cpu ", 0),
+        0u)
         << run.err;
     EXPECT_EQ(runProgram("nearest", {"-i", examplePath("R101.txt"), "-ST", "10"}).err, "");
 }
@@ -92,7 +98,8 @@ TEST(TestClock, SamplesReadTheirNumberTimesTheStep) {
     EXPECT_NE(run.out.find(" time 0.500000\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\ntime:1.000000\n"), std::string::npos) << run.out;
     EXPECT_EQ(refused.status, 0);
-    EXPECT_NE(refused.err.find("TEST_CPU_CLOCK_STEP 'abc' is not a positive number"), std::string::npos)
+    EXPECT_NE(refused.err.find("TEST_CPU_CLOCK_STEP 'abc' is not a positive number"),
+              std::string::npos)
         << refused.err;
 }
 

@@ -83,8 +83,9 @@ struct Builder {
         if (len < n) {
             for (int s = 0; s < len; s++)
                 evaluateCandidate(nn[source][s]);
-            const int listed = ant.solutionStepNN(step, source, rnd, control, problem, pheromoneMatrix,
-                                                  nn[source], len, eta, theta, sol->feasible);
+            const int listed =
+                ant.solutionStepNN(step, source, rnd, control, problem, pheromoneMatrix, nn[source],
+                                   len, eta, theta, sol->feasible);
             if (listed >= 0)
                 return listed;
         }
@@ -100,7 +101,8 @@ struct Builder {
 void constructSolution(Ant& ant, int depotsUsed, Random* rnd, Control_acs& control,
                        Problem* problem, int len, Construction::ArcHook onArc) {
     const int n = problem->numberOfCustomers;
-    Builder b{rnd, control, problem, len, onArc, ant.currentSolution, 0, 1, std::vector<int>(n, -1)};
+    Builder b{
+        rnd, control, problem, len, onArc, ant.currentSolution, 0, 1, std::vector<int>(n, -1)};
     Solution& sol = *b.sol;
     sol.costSoFar = 0.0;
     sol.noDepots = 0;

@@ -38,13 +38,15 @@ const Construction::ArcHook ARC_HOOK = nullptr;
 
 class ColonyProperty : public colony_test::ColonyTest {};
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST_F(ColonyProperty, ConstructionsGiveTheSameSolutionTrailsAndDraws) {
     std::mt19937 rng(4242);
     const char* const parameterSets[][6] = {
-        {"-NN", "1", "-alpha", "1", "-beta", "1"}, {"-NN", "2", "-alpha", "2", "-beta", "2"},
-        {"-NN", "3", "-alpha", "0.5", "-nu", "3"}, {"-NN", "1", "-beta", "0", "-nu", "0.5"},
+        {"-NN", "1", "-alpha", "1", "-beta", "1"},   {"-NN", "2", "-alpha", "2", "-beta", "2"},
+        {"-NN", "3", "-alpha", "0.5", "-nu", "3"},   {"-NN", "1", "-beta", "0", "-nu", "0.5"},
         {"-NN", "4", "-expl", "0.2", "-psi", "0.7"}, {"-NN", "1", "-expl", "1.5", "-nu", "1"}};
     long long complete = 0, unfinished = 0;
     for (int k = 0; k < 120; k++) {
@@ -64,9 +66,10 @@ TEST_F(ColonyProperty, ConstructionsGiveTheSameSolutionTrailsAndDraws) {
         for (int round = 0; round < 8; round++) {
             for (int a = 0; a < n; a++)
                 for (int b = 0; b < n; b++)
-                    pheromoneMatrix[a][b] = std::uniform_int_distribution<int>(0, 4)(rng) == 0
-                                                ? 1.0
-                                                : std::uniform_real_distribution<double>(0.001, 2)(rng);
+                    pheromoneMatrix[a][b] =
+                        std::uniform_int_distribution<int>(0, 4)(rng) == 0
+                            ? 1.0
+                            : std::uniform_real_distribution<double>(0.001, 2)(rng);
             for (int c = 0; c < n; c++)
                 IN[c] = std::uniform_int_distribution<int>(0, 3)(rng) == 0
                             ? std::uniform_int_distribution<int>(0, 40)(rng)
@@ -112,7 +115,8 @@ TEST_F(ColonyProperty, CandidateListsAreThoseOfTheSlotBySlotScan) {
             literal::find_nn(P.get(), len, expected);
             for (int i = 0; i < n; i++)
                 for (int s = 0; s < len; s++)
-                    ASSERT_EQ(nn[i][s], expected[i][s]) << "row " << i << " slot " << s << " of " << len;
+                    ASSERT_EQ(nn[i][s], expected[i][s])
+                        << "row " << i << " slot " << s << " of " << len;
             deleteMatrix(expected);
         }
     }
@@ -126,7 +130,8 @@ TEST_F(ColonyProperty, WeightTermsAreThePowersOfTheirValues) {
     Ant ant(&rnd, *control, P.get());
     const int n = P->numberOfCustomers;
     createTrailMatrices(n);
-    std::vector<double> values{1.0, 0.0, -0.0, 0.5, 2.0, 1e-300, 1e300, 0.999999999999, 1.0000000001};
+    std::vector<double> values{1.0,    0.0,   -0.0,           0.5,         2.0,
+                               1e-300, 1e300, 0.999999999999, 1.0000000001};
     for (int k = 0; k < 2000; k++)
         values.push_back(std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(rng),
                                     std::uniform_int_distribution<int>(-60, 60)(rng)));
@@ -162,10 +167,12 @@ TEST_F(ColonyProperty, CubesOfCountsArePowsValues) {
 // limits, at the limits, zeros and infinities: the same bits as the plain loops.
 TEST_F(ColonyProperty, EvaporationGivesTheSameTrails) {
     std::mt19937 rng(23);
-    const double specials[] = {0.0, -0.0, 1.0, 1e-300, 1e300, std::numeric_limits<double>::infinity()};
+    const double specials[] = {0.0,    -0.0,  1.0,
+                               1e-300, 1e300, std::numeric_limits<double>::infinity()};
     for (int k = 0; k < 40; k++) {
         const int n = std::uniform_int_distribution<int>(1, 30)(rng);
-        const std::string rho = std::to_string(std::uniform_real_distribution<double>(0.01, 0.99)(rng));
+        const std::string rho =
+            std::to_string(std::uniform_real_distribution<double>(0.01, 0.99)(rng));
         const char* const options[] = {"-rho", rho.c_str()};
         auto control = colony_test::makeControl({options, options + 2});
         createTrailMatrices(n);
@@ -173,7 +180,7 @@ TEST_F(ColonyProperty, EvaporationGivesTheSameTrails) {
         taumin = taumax * std::uniform_real_distribution<double>(0, 1)(rng);
         std::vector<double> start;
         for (int a = 0; a < n * n; a++)
-            start.push_back(a % 7 == 0 ? specials[a % 6]
+            start.push_back(a % 7 == 0   ? specials[a % 6]
                             : a % 5 == 0 ? (a % 2 ? taumax : taumin) / (1 - control->getRHO())
                                          : std::uniform_real_distribution<double>(0, 3)(rng));
         for (bool withLimits : {false, true}) {

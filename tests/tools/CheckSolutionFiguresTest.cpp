@@ -34,7 +34,8 @@ class ToolsCheckSolutionDistance : public ::testing::TestWithParam<DistanceCase>
 
 TEST_P(ToolsCheckSolutionDistance, SumsTheMatrixAlongTheRoutes) {
     const DistanceCase& c = GetParam();
-    const RunResult run = runChecker(fixturePath(std::string("tools/") + c.instance), "10", c.input);
+    const RunResult run =
+        runChecker(fixturePath(std::string("tools/") + c.instance), "10", c.input);
     EXPECT_NE(run.out.find(std::string("\ndistance: ") + c.distance + "\n"), std::string::npos)
         << run.out;
 }
@@ -48,25 +49,24 @@ TEST(ToolsCheckSolutionJson, OneObjectWithRoutesAndVisits) {
     const RunResult run =
         runChecker(fixturePath("tools/visits.txt"), "10", "0 1 2 3 0 4 9", {"--json"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out,
-              "{\"verdict\": \"rejected\",\n"
-              " \"violations\": [{\"rule\": \"range\", \"route\": 2, \"position\": 6, "
-              "\"node\": 9, \"detail\": \"not a node of the instance (0 to 4)\"}],\n"
-              " \"cost\": 70.000000,\n"
-              " \"distance\": 30.000000,\n"
-              " \"depots\": 2,\n"
-              " \"routes\": [{\"vehicle\": 0, \"load\": 30, \"duration\": 50.000000, "
-              "\"distance\": 20.000000,\n"
-              "     \"visits\": [{\"node\": 1, \"customer\": 1, \"arrival\": 5.000000, "
-              "\"start\": 5.000000, \"window\": 0, \"day\": 0},\n"
-              "      {\"node\": 2, \"customer\": 2, \"arrival\": 20.000000, \"start\": "
-              "20.000000, \"window\": 0, \"day\": 0},\n"
-              "      {\"node\": 3, \"customer\": 3, \"arrival\": 35.000000, \"start\": "
-              "35.000000, \"window\": 0, \"day\": 0}]},\n"
-              "  {\"vehicle\": 0, \"load\": 10, \"duration\": 20.000000, \"distance\": "
-              "10.000000,\n"
-              "     \"visits\": [{\"node\": 4, \"customer\": 1, \"arrival\": 1500.000000, "
-              "\"start\": 1500.000000, \"window\": 0, \"day\": 1}]}]}\n");
+    EXPECT_EQ(run.out, "{\"verdict\": \"rejected\",\n"
+                       " \"violations\": [{\"rule\": \"range\", \"route\": 2, \"position\": 6, "
+                       "\"node\": 9, \"detail\": \"not a node of the instance (0 to 4)\"}],\n"
+                       " \"cost\": 70.000000,\n"
+                       " \"distance\": 30.000000,\n"
+                       " \"depots\": 2,\n"
+                       " \"routes\": [{\"vehicle\": 0, \"load\": 30, \"duration\": 50.000000, "
+                       "\"distance\": 20.000000,\n"
+                       "     \"visits\": [{\"node\": 1, \"customer\": 1, \"arrival\": 5.000000, "
+                       "\"start\": 5.000000, \"window\": 0, \"day\": 0},\n"
+                       "      {\"node\": 2, \"customer\": 2, \"arrival\": 20.000000, \"start\": "
+                       "20.000000, \"window\": 0, \"day\": 0},\n"
+                       "      {\"node\": 3, \"customer\": 3, \"arrival\": 35.000000, \"start\": "
+                       "35.000000, \"window\": 0, \"day\": 0}]},\n"
+                       "  {\"vehicle\": 0, \"load\": 10, \"duration\": 20.000000, \"distance\": "
+                       "10.000000,\n"
+                       "     \"visits\": [{\"node\": 4, \"customer\": 1, \"arrival\": 1500.000000, "
+                       "\"start\": 1500.000000, \"window\": 0, \"day\": 1}]}]}\n");
 }
 
 struct BestCase {
@@ -107,10 +107,9 @@ TEST_P(ToolsCheckSolutionBest, ComparesWithTheBestOfTheRun) {
     const BestCase& c = GetParam();
     const std::string output = tempPath("best-run");
     writeFile(output, c.runOutput);
-    const RunResult run =
-        runChecker(fixturePath("tools/rules.txt"), "10",
-                   "#sequence of 7 customers and 4 depots:\n0 1 5 0 2 4 0 3 0 6 \n",
-                   {"--best", output});
+    const RunResult run = runChecker(
+        fixturePath("tools/rules.txt"), "10",
+        "#sequence of 7 customers and 4 depots:\n0 1 5 0 2 4 0 3 0 6 \n", {"--best", output});
     std::remove(output.c_str());
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE((run.out + run.err).find(c.finding), std::string::npos) << run.out << run.err;

@@ -6,7 +6,6 @@
 
 #include <regex>
 
-
 using namespace testing_support;
 
 namespace {
