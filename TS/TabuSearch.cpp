@@ -27,7 +27,7 @@ int TabuSearch::tabuLength(int n, double p1, double p2, double r1) {
 }
 
 bool TabuSearch::step() {
-    if (!goOn || !control.timeLeft())
+    if (!goOn || !timeTest.timeLeft())
         return false;
     work.steps++;
     tabulength = tabuLength(n, p1, p2, rnd->next());

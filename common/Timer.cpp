@@ -80,6 +80,10 @@ double Timer::elapsedTime(const TYPE& type) {
     return sampledElapsed();
 }
 
+bool Timer::isVirtual() {
+    return testClockStep() > 0;
+}
+
 bool Timer::certainlyPast(double limit) {
     if (testClockStep() > 0)
         return false;

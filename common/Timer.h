@@ -28,6 +28,8 @@ class Timer {
     // it below limit, and always false under the test clock (a guard there
     // would take samples and move the run's figures).
     bool certainlyPast(double limit);
+    // Whether the CPU clock is the test clock (TEST_CPU_CLOCK_STEP).
+    static bool isVirtual();
 
   private:
     struct rusage res;   // last CPU-time sample of this process

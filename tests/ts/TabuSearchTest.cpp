@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PeriodicTimeTest.h"
 #include "Random.h"
 #include "Swap.h"
 #include "TabuSearch.h"
@@ -170,7 +171,9 @@ TEST_F(TsTabuSearch, TimeUsedUpDrawsNothing) {
     EXPECT_EQ(sequenceOf(*solution), OFF_AT_5);
 }
 
-TEST_F(TsTabuSearch, TimeIsTestedBeforeEveryStep) {
+// The clock is read at the first step and at every STEPS-th after it: the
+// steps in between go on once the time is up (this binary runs on the real clock).
+TEST_F(TsTabuSearch, TimeIsTestedAtTheFirstStepAndEverySixteenth) {
     start(OFF_AT_5, {"-t", "0.05"});
     TabuSearch search(rnd.get(), *params.control, *solution);
     int steps = 0;
@@ -179,8 +182,26 @@ TEST_F(TsTabuSearch, TimeIsTestedBeforeEveryStep) {
     ASSERT_EQ(steps, 3);
     while (params.control->timeLeft()) {
     }
-    EXPECT_FALSE(search.step());
-    EXPECT_EQ(drawsTaken(*rnd, SEED), 2 * steps);
+    int late = 0;
+    while (search.step())
+        late++;
+    EXPECT_EQ(late, PeriodicTimeTest::STEPS - steps);
+    EXPECT_EQ(drawsTaken(*rnd, SEED), 2 * (steps + late));
+    EXPECT_FALSE(search.step()); // a search stopped by the time stays stopped
+}
+
+TEST_F(TsTabuSearch, PeriodicTimeTestAsksAgainAfterAFalseAnswer) {
+    start(BEST, {"-t", "100"});
+    PeriodicTimeTest test(*params.control);
+    testing_support::setTimeLimit(*params.control, 0);
+    EXPECT_FALSE(test.timeLeft());
+    EXPECT_FALSE(test.timeLeft());
+    testing_support::setTimeLimit(*params.control, 100);
+    EXPECT_TRUE(test.timeLeft());
+    testing_support::setTimeLimit(*params.control, 0);
+    for (int k = 1; k < PeriodicTimeTest::STEPS; k++)
+        EXPECT_TRUE(test.timeLeft()) << "untested call " << k;
+    EXPECT_FALSE(test.timeLeft());
 }
 
 TEST_F(TsTabuSearch, AfterAnExchangeRunsUntilTheTimeLimit) {
