@@ -54,7 +54,28 @@ class Problem {
     bool sameCustomer(int a, int b) const { return original[a] == original[b]; }
 
   private:
+    class Reader;   // the file's numbers in order; refuses what the model cannot hold
+    struct Records; // what the file holds per customer, its matrix and capacities
+
+    // The sections of the file and of the construction, in this order.
     void read(std::istream& in, const std::string& fileName);
+    void readHeader(Reader& reader);
+    void readRecords(Reader& reader, Records& records);
+    void readRecord(Reader& reader, int i, Records& records);
+    void readMatrix(Reader& reader, Records& records);
+    void readCapacities(Reader& reader, Records& records);
+    // Refuses an instance whose sums leave the int range or whose arrays the
+    // process cannot hold; returns the node count.
+    int refuseOverflows(Reader& reader, const Records& records) const;
+    void allocate(int n, const Records& records);
+    // One node per visit, with its share of the customer's windows.
+    void buildVisitNodes(const Records& records);
+    // The travel times and the lists of a customer's nodes, per node.
+    void fillNodeMatrices(const Records& records);
+    // The least whole days between two visits of each customer.
+    void spaceDays(int n);
+    // The node count, the route-duration limit and the fewest vehicles the demand needs.
+    void setLimits(const Records& records);
 };
 
 #endif
