@@ -10,6 +10,11 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::ants;
+using colony_state::bestCurrentSolution;
+using colony_state::bestglobalSolution;
+using colony_state::colony;
+
 namespace {
 
 // The route-reduction phase: asks for two routes fewer than the best after each

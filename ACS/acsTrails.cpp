@@ -3,6 +3,9 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::pheromoneMatrix;
+using colony_state::pheromoneMatrix_BU;
+
 void localUpdate(Control_acs& control, int i, int j) {
     const double psi = control.getPSI();
     pheromoneMatrix[i][j] = (1 - psi) * pheromoneMatrix[i][j] + psi * tau0;

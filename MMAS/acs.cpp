@@ -14,6 +14,10 @@
 #include "mmasTrails.h"
 #include "trails.h"
 
+using colony_state::ants;
+using colony_state::bestglobalSolution;
+using colony_state::colony;
+
 namespace {
 
 // The route-reduction phase: asks for two routes fewer than the best after each

@@ -3,6 +3,11 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::ants;
+using colony_state::bestCurrentSolution;
+using colony_state::bestglobalSolution;
+using colony_state::pheromoneMatrix;
+
 double taumax = 0;
 double taumin = 0;
 double rad = 0;

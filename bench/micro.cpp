@@ -23,6 +23,16 @@
 #include "colonyState.h"
 #include "nearestNeighbor.h"
 
+using colony_state::colony;
+using colony_state::createNodeArrays;
+using colony_state::createTrailMatrices;
+using colony_state::eta;
+using colony_state::find_nn;
+using colony_state::nn;
+using colony_state::pheromoneMatrix;
+using colony_state::releaseColonyState;
+using colony_state::theta;
+
 namespace {
 
 // The benchmark instances, read once.

@@ -5,6 +5,11 @@
 #include "WorkCounters.h"
 #include "colonyState.h"
 
+using colony_state::bestglobalSolution;
+using colony_state::createNodeArrays;
+using colony_state::find_nn;
+using colony_state::releaseColonyState;
+
 ColonyRun::ColonyRun(Control_acs& control, Construction::ArcHook onArc) : control_(control) {
     rnd_ = new Random(control.getSeed());
     warnOfZeroStream(*rnd_, control.getSeed());

@@ -13,6 +13,16 @@
 #include "nearestNeighbor.h"
 #include "trails.h"
 
+using colony_state::ants;
+using colony_state::bestCurrentSolution;
+using colony_state::bestglobalSolution;
+using colony_state::colony;
+using colony_state::createColony;
+using colony_state::createTrailMatrices;
+using colony_state::find_iteration_best_vei;
+using colony_state::IN;
+using colony_state::lambda;
+
 int candidateListLength(int n, int NN) {
     return static_cast<int>(std::ceil(static_cast<double>(n) / NN));
 }

@@ -7,6 +7,17 @@
 
 #include "Matrix.h"
 
+namespace {
+
+template <typename T> void deleteArray(T*& array) {
+    delete[] array;
+    array = nullptr;
+}
+
+} // namespace
+
+namespace colony_state {
+
 std::vector<Ant*> colony;
 Solution* bestglobalSolution = nullptr;
 Solution* bestCurrentSolution = nullptr;
@@ -18,15 +29,6 @@ int ants = 0;
 long long* IN = nullptr;
 int** nn = nullptr;
 double lambda = 0.05;
-
-namespace {
-
-template <typename T> void deleteArray(T*& array) {
-    delete[] array;
-    array = nullptr;
-}
-
-} // namespace
 
 void find_nn(Problem* problem, int len) {
     const int n = problem->numberOfCustomers;
@@ -153,3 +155,5 @@ void releaseColonyState() {
     deleteArray(eta);
     deleteArray(theta);
 }
+
+} // namespace colony_state

@@ -9,6 +9,8 @@
 
 // The search state of a colony program, shared by its main loop, the ants'
 // construction and the trail operations. n is the node count of the instance.
+namespace colony_state {
+
 extern std::vector<Ant*> colony;      // the ants of the run, in colony order
 extern Solution* bestglobalSolution;  // best complete solution of the try
 extern Solution* bestCurrentSolution; // best unfinished solution under the current depot limit
@@ -42,5 +44,14 @@ void createTrailMatrices(int n);
 void createColony(int count, Random* rnd, Control_acs& control, Problem* problem);
 // Releases everything above that exists and leaves the state empty.
 void releaseColonyState();
+
+} // namespace colony_state
+
+// The ants' construction (Construction.cpp) still reads these five unqualified.
+using colony_state::eta;
+using colony_state::IN;
+using colony_state::nn;
+using colony_state::pheromoneMatrix;
+using colony_state::theta;
 
 #endif

@@ -2,6 +2,10 @@
 
 #include "colonyState.h"
 
+using colony_state::node_branching;
+using colony_state::pheromoneMatrix;
+using colony_state::pheromoneMatrix_BU;
+
 double tau0 = 0;
 
 namespace {

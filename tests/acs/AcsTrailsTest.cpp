@@ -7,6 +7,11 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::createTrailMatrices;
+using colony_state::lambda;
+using colony_state::pheromoneMatrix;
+using colony_state::pheromoneMatrix_BU;
+
 using namespace colony_test;
 
 namespace {

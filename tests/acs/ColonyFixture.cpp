@@ -5,6 +5,13 @@
 #include "TestSupport.h"
 #include "colonyState.h"
 
+using colony_state::createNodeArrays;
+using colony_state::createTrailMatrices;
+using colony_state::eta;
+using colony_state::pheromoneMatrix;
+using colony_state::releaseColonyState;
+using colony_state::theta;
+
 namespace colony_test {
 
 std::string instanceText(const std::vector<Record>& records,

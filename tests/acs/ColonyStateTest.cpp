@@ -4,6 +4,20 @@
 #include "ColonyFixture.h"
 #include "colonyState.h"
 
+using colony_state::ants;
+using colony_state::bestglobalSolution;
+using colony_state::colony;
+using colony_state::createColony;
+using colony_state::createTrailMatrices;
+using colony_state::find_iteration_best;
+using colony_state::find_iteration_best_vei;
+using colony_state::find_nn;
+using colony_state::lambda;
+using colony_state::nn;
+using colony_state::node_branching;
+using colony_state::pheromoneMatrix;
+using colony_state::releaseColonyState;
+
 using namespace colony_test;
 
 namespace {

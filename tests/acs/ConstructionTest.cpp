@@ -11,6 +11,13 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::createNodeArrays;
+using colony_state::createTrailMatrices;
+using colony_state::eta;
+using colony_state::find_nn;
+using colony_state::IN;
+using colony_state::theta;
+
 using namespace colony_test;
 
 namespace {

@@ -12,6 +12,16 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::ants;
+using colony_state::bestCurrentSolution;
+using colony_state::bestglobalSolution;
+using colony_state::createColony;
+using colony_state::createNodeArrays;
+using colony_state::createTrailMatrices;
+using colony_state::find_nn;
+using colony_state::IN;
+using colony_state::pheromoneMatrix;
+
 using namespace colony_test;
 
 namespace {

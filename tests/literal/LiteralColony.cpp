@@ -6,6 +6,13 @@
 #include "LiteralSolution.h"
 #include "colonyState.h"
 
+using colony_state::eta;
+using colony_state::find_nn;
+using colony_state::IN;
+using colony_state::nn;
+using colony_state::pheromoneMatrix;
+using colony_state::theta;
+
 namespace literal {
 
 void find_nn(Problem* problem, int len, int** out) {

@@ -20,13 +20,15 @@ inline double clamped(double value) {
 inline void evaporate(Control_acs& control, int n) {
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            pheromoneMatrix[i][j] = (1 - control.getRHO()) * pheromoneMatrix[i][j];
+            colony_state::pheromoneMatrix[i][j] =
+                (1 - control.getRHO()) * colony_state::pheromoneMatrix[i][j];
 }
 
 inline void evaporateClamped(Control_acs& control, int n) {
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-            pheromoneMatrix[i][j] = clamped((1 - control.getRHO()) * pheromoneMatrix[i][j]);
+            colony_state::pheromoneMatrix[i][j] =
+                clamped((1 - control.getRHO()) * colony_state::pheromoneMatrix[i][j]);
 }
 
 } // namespace literal

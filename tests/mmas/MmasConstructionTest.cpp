@@ -7,6 +7,11 @@
 #include "colonyState.h"
 #include "trails.h"
 
+using colony_state::createNodeArrays;
+using colony_state::createTrailMatrices;
+using colony_state::find_nn;
+using colony_state::pheromoneMatrix;
+
 using namespace colony_test;
 
 namespace {

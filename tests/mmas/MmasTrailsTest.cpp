@@ -10,6 +10,13 @@
 #include "mmasTrails.h"
 #include "trails.h"
 
+using colony_state::ants;
+using colony_state::bestCurrentSolution;
+using colony_state::bestglobalSolution;
+using colony_state::createTrailMatrices;
+using colony_state::lambda;
+using colony_state::pheromoneMatrix;
+
 using namespace colony_test;
 
 namespace {

@@ -26,6 +26,16 @@
 #include "mmasTrails.h"
 #endif
 
+using colony_state::createNodeArrays;
+using colony_state::createTrailMatrices;
+using colony_state::eta;
+using colony_state::find_nn;
+using colony_state::IN;
+using colony_state::nn;
+using colony_state::pheromoneMatrix;
+using colony_state::releaseColonyState;
+using colony_state::theta;
+
 using namespace property;
 
 namespace {
