@@ -8,6 +8,12 @@
 #include "colonyState.h"
 #include "util.h"
 
+using colony_state::eta;
+using colony_state::IN;
+using colony_state::nn;
+using colony_state::pheromoneMatrix;
+using colony_state::theta;
+
 Construction::Construction(Random* rnd, Control_acs& control, Problem* problem, int len,
                            ArcHook onArc)
     : rnd_(rnd), control_(control), problem_(problem), len_(len), onArc_(onArc),

@@ -47,11 +47,4 @@ void releaseColonyState();
 
 } // namespace colony_state
 
-// The ants' construction (Construction.cpp) still reads these five unqualified.
-using colony_state::eta;
-using colony_state::IN;
-using colony_state::nn;
-using colony_state::pheromoneMatrix;
-using colony_state::theta;
-
 #endif
