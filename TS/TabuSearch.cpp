@@ -10,8 +10,9 @@ constexpr int SLOTS_PER_NODE = 50; // tabu list capacity per node of the instanc
 } // namespace
 
 TabuSearch::TabuSearch(Random* rnd, Control_ts& control, Solution& solution)
-    : rnd(rnd), control(control), solution(solution), pnt(control.getPNT()), pt(control.getPT()),
-      p1(control.getP1()), p2(control.getP2()), n(solution.getProblem()->numberOfCustomers),
+    : rnd(rnd), control(control), solution(solution), evaluation(solution), pnt(control.getPNT()),
+      pt(control.getPT()), p1(control.getP1()), p2(control.getP2()),
+      n(solution.getProblem()->numberOfCustomers),
       solProv(static_cast<std::size_t>(solution.inserted + solution.noDepots)),
       tabulist(SLOTS_PER_NODE * n), tabulength(0), tabu(false), tried(false), i(2), change(false),
       goOn(true) {}

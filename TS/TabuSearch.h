@@ -7,6 +7,7 @@
 #include "PeriodicTimeTest.h"
 #include "Random.h"
 #include "Solution.h"
+#include "SwapEvaluation.h"
 #include "TabuList.h"
 
 // The state of one tabu swap search over a solution of at least three positions.
@@ -44,22 +45,23 @@ class TabuSearch {
     void tryExchange();
     void endStep();
 
-    Random* rnd;              // the run's random stream
-    Control_ts& control;      // clock, reports and the search parameters
-    Solution& solution;       // the solution improved in place
-    const double pnt;         // probability of trying an exchange that is not tabu
-    const double pt;          // probability of trying an exchange that is tabu
-    const double p1;          // fixed share of n in the tabu list length
-    const double p2;          // random share of n in the tabu list length
-    const int n;              // node count of the instance, depot included
-    std::vector<int> solProv; // the candidate: the sequence with positions i - 1 and i exchanged
-    TabuList tabulist;        // arrangements recorded in the current pass
-    int tabulength;           // entries consulted at this step (at most)
-    bool tabu;                // the candidate of this step is tabu
-    bool tried;               // the exchange of this step was tried
-    int i;                    // current position; the step exchanges i - 1 and i
-    bool change;              // some exchange of this search has been applied
-    bool goOn;                // another step follows
+    Random* rnd;               // the run's random stream
+    Control_ts& control;       // clock, reports and the search parameters
+    Solution& solution;        // the solution improved in place
+    SwapEvaluation evaluation; // the solution's swap evaluation, kept over the search
+    const double pnt;          // probability of trying an exchange that is not tabu
+    const double pt;           // probability of trying an exchange that is tabu
+    const double p1;           // fixed share of n in the tabu list length
+    const double p2;           // random share of n in the tabu list length
+    const int n;               // node count of the instance, depot included
+    std::vector<int> solProv;  // the candidate: the sequence with positions i - 1 and i exchanged
+    TabuList tabulist;         // arrangements recorded in the current pass
+    int tabulength;            // entries consulted at this step (at most)
+    bool tabu;                 // the candidate of this step is tabu
+    bool tried;                // the exchange of this step was tried
+    int i;                     // current position; the step exchanges i - 1 and i
+    bool change;               // some exchange of this search has been applied
+    bool goOn;                 // another step follows
 
     // The time test of step(), at every PeriodicTimeTest::STEPS-th step.
     PeriodicTimeTest timeTest{control};

@@ -19,6 +19,7 @@
 #include "LocalSearch.h"
 #include "PropertySupport.h"
 #include "Swap.h"
+#include "SwapEvaluation.h"
 #include "nearestNeighbor.h"
 
 namespace {
@@ -133,6 +134,7 @@ void swapEvaluation(benchmark::State& state, std::string path) {
     Bench& b = bench(path);
     Solution& sol = *b.sol;
     const int length = b.P->numberOfCustomers + sol.noDepots;
+    SwapEvaluation evaluation(sol); // kept over the calls, as a sweep keeps it
     int i = 2;
     long long taken = 0;
     for (auto _ : state) {

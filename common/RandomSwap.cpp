@@ -1,11 +1,13 @@
 #include "RandomSwap.h"
 
 #include "BestSolution.h"
+#include "SwapEvaluation.h"
 
 void RandomSwap(Random* rnd, Control& control, Solution& initialSolution) {
     Solution& sol = initialSolution;
     const int n = sol.getProblem()->numberOfCustomers;
     const int tot = control.getLs();
+    SwapEvaluation evaluation(sol); // kept over the attempts
     for (int attempt = 0; attempt < tot && control.timeLeft(); attempt++) {
         const int L = sol.inserted + sol.noDepots;
         const double r = rnd->next();

@@ -9,6 +9,8 @@
 #include "Problem.h"
 #include "Random.h"
 
+class SwapEvaluation;
+
 // One candidate solution: a sequence of nodes in which the depot (0) separates
 // the routes. Position 0 holds the depot; a 0 entry closes a route; the return
 // after the last route is implied. Beside the sequence it keeps, position by
@@ -61,7 +63,8 @@ class Solution : public std::vector<int> {
     void ComputeCostSoFarProv(int i, double TWstart, int TW);
     // Evaluates exchanging positions i - 1 and i (removing a route it empties);
     // takes the result over and returns true when it is feasible and has fewer
-    // routes or, with as many, a strictly lower cost.
+    // routes or, with as many, a strictly lower cost. Uses the SwapEvaluation
+    // attached to this solution, or evaluates the sequence afresh without one.
     bool ComputeCostSwap(int i);
     // Copies sequence and per-position state over all totNodes positions, then
     // noDepots, costSoFar and rg. inserted and currentTime stay.
@@ -136,39 +139,13 @@ class Solution : public std::vector<int> {
     int indexedUpTo;  // positions 1 .. indexedUpTo - 1 were placed in order; -1: no index
     int routeStartAt; // last depot position among the indexed ones
 
-    // The evaluation of a sequence, as ComputeCostSwap's re-evaluation computes
-    // it, kept between calls: an exchange changes one or two routes, so the
-    // unchanged prefix and the unchanged later routes are taken from here. The
-    // evaluation depends on the sequence (and the leading depot's vehicle and
-    // load) only, so one is shared by all solutions: it is recomputed whenever
-    // the sequence evaluated differs from the one at hand, and dropped when a
-    // solution is created (the instance may have changed).
-    struct Evaluation {
-        int length = -1;  // positions evaluated; -1: none
-        int passed = 0;   // positions 1 .. passed - 1 passed their test
-        int vehicle0 = 0; // vehicleUsed[0] and tot_quantity[0] it started from
-        int load0 = 0;
-        std::vector<int> seq; // the sequence evaluated
-        std::vector<double>
-            startService; // per position: service start (departure at a depot before an opener)
-        std::vector<int> vehicleUsed;   // per position: route vehicle so far
-        std::vector<int> load;          // per position: route load so far
-        std::vector<int> twUsed;        // per position: window index
-        std::vector<double> term;       // per position: what it adds to the cost
-        std::vector<double> prefixCost; // per position: the cost summed up to it
-        std::vector<double>
-            exchangedTerm;           // per position: the term the exchange's evaluation found there
-        std::vector<int> routeStart; // per position: the depot position that opened its route
-        std::vector<int> nextVisit;  // per position: next position of the same customer, or -1
-        std::vector<int> firstVisit; // per customer: its first position, valid when stamped
-        std::vector<int> firstStamp; // per customer: build number that set firstVisit
-        int build = 0;               // builds so far
-        std::vector<int> regionMark; // per customer: exchange whose re-evaluated routes visit it
-        int exchange = 0;            // exchanges evaluated so far
-        // Room for positions positions and nodes nodes; forgets the evaluation.
-        void prepare(int positions, int nodes);
-    };
-    static Evaluation evaluation_;
+    friend class SwapEvaluation;
+    SwapEvaluation* swapEvaluation_ = nullptr; // the evaluation ComputeCostSwap uses, if any
+    // Writes to the sequence and the current per-position state so far, counted
+    // by ComputeCostSoFar, copySolution, EmptySolution and every exchange taken
+    // over: what tells a kept swap evaluation that it is still the current one.
+    unsigned long long revision_ = 0;
+
     // The node facts and windows of every node (see nodeFacts), refilled when a
     // solution is created.
     static std::vector<NodeFacts> facts_;
@@ -201,13 +178,8 @@ class Solution : public std::vector<int> {
     static constexpr double MINUTES_PER_DAY = 1440.0;
     // Moves the cursor to node x placed with window tw; returns what the cost
     // gains and, for a route opener, the route's departure in opened.
-    double advance(Cursor& at, int x, int tw, double& opened) const;
+    inline double advance(Cursor& at, int x, int tw, double& opened) const;
 
-    void evaluateCurrent(int length);
-    // Chains the visits of every day-spaced customer of the evaluated sequence
-    // in position order (firstVisit, nextVisit).
-    void chainVisits(int length);
-    bool fastSwap(int i, int L);
     // Rebuilds the index over positions 0 .. length - 1.
     void reindex(int length);
     // Adds position i to an index that holds the positions before it.
@@ -303,6 +275,42 @@ inline bool Solution::depotAccepts(double a, double departure) const {
             return a + f.toDepot - departure <= P.duration;
     }
     return false;
+}
+
+// The cursor's step is the innermost operation of the swap evaluation, which
+// inlines it from here.
+inline double Solution::advance(Cursor& at, int x, int tw, double& opened) const {
+    const Problem& P = *problem;
+    const int y = at.node;
+    const double TWstart = P.startTW[x][tw];
+    at.node = x;
+    if (x == 0) {
+        // Closing a route: the return to the depot after the last service.
+        at.vehicle = 0;
+        at.load = 0;
+        return P.distanceMatrix[y][0] + P.service;
+    }
+    if (y == 0) {
+        // Opening a route: leave late enough to arrive exactly at the window start.
+        const double g = TWstart - P.distanceMatrix[0][x];
+        if (g > 0) {
+            opened = g;
+            at.start = TWstart;
+        } else {
+            opened = 0;
+            at.start = P.distanceMatrix[0][x];
+        }
+        at.departure = opened;
+        at.load = P.demand[x];
+        at.vehicle = P.vehicle[x];
+        return at.start - opened;
+    }
+    const double previous = at.start;
+    const double a = previous + P.distanceMatrix[y][x] + P.service;
+    at.start = TWstart > a ? TWstart : a;
+    at.vehicle = at.vehicle != 0 ? at.vehicle : P.vehicle[x];
+    at.load = at.load + P.demand[x];
+    return at.start - previous;
 }
 
 inline bool Solution::daysApart(double other, double start, int distDays) {

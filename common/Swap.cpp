@@ -1,6 +1,7 @@
 #include "Swap.h"
 
 #include "BestSolution.h"
+#include "SwapEvaluation.h"
 
 void Swap(Random* /*rnd*/, Control& control, Solution& initialSolution) {
     Solution& sol = initialSolution;
@@ -8,6 +9,7 @@ void Swap(Random* /*rnd*/, Control& control, Solution& initialSolution) {
     // Fewer than three positions leave nothing to exchange behind the leading depot.
     if (sol.inserted + sol.noDepots < 3)
         return;
+    SwapEvaluation evaluation(sol); // kept over the sweep's exchanges
     bool goOn = true;
     int i = 2;
     while (goOn && control.timeLeft()) {

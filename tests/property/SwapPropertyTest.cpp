@@ -5,12 +5,14 @@
 // answers and the same state after every call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "LiteralSolution.h"
 #include "PropertySupport.h"
 #include "RandomSwap.h"
 #include "Swap.h"
+#include "SwapEvaluation.h"
 #include "nearestNeighbor.h"
 
 using namespace property;
@@ -32,7 +34,14 @@ struct Twins {
     }
 };
 
-TEST(SwapProperty, RandomExchangesGiveTheSameAnswerAndState) {
+// How the fast solution's exchanges are evaluated: with one evaluation kept
+// over all of an instance's rounds, across the writes between them (which the
+// solution's revision must invalidate), or afresh at every call.
+enum class Keeping { AcrossWrites, Afresh };
+
+class SwapProperty : public ::testing::TestWithParam<Keeping> {};
+
+TEST_P(SwapProperty, RandomExchangesGiveTheSameAnswerAndState) {
     std::mt19937 rng(20261221);
     auto control = makeControl();
     long long accepted = 0, removals = 0, calls = 0;
@@ -40,8 +49,18 @@ TEST(SwapProperty, RandomExchangesGiveTheSameAnswerAndState) {
         const InstanceShape shape = randomShape(rng);
         auto P = makeProblem(shape, rng);
         Twins t(*control, P.get());
-        for (int round = 0; round < 6; round++) {
-            if (round % 3 == 2) {
+        Solution source(nullptr, *control, P.get(), P->numberOfCustomers);
+        std::unique_ptr<SwapEvaluation> kept;
+        if (GetParam() == Keeping::AcrossWrites)
+            kept = std::make_unique<SwapEvaluation>(t.fast);
+        for (int round = 0; round < 8; round++) {
+            if (round >= 6) {
+                // A copy of another solution, as the colonies keep their best.
+                writeSequence(source, randomSequence(*P, rng, round == 6));
+                t.fast.copySolution(source);
+                t.plain.copySolution(source);
+                t.fast.inserted = t.plain.inserted = source.inserted;
+            } else if (round % 3 == 2) {
                 // A constructed solution, whose exchanges are often taken.
                 Random r1(round + k), r2(round + k);
                 randomizedNearestNeighbor(&r1, t.fast);
@@ -72,6 +91,13 @@ TEST(SwapProperty, RandomExchangesGiveTheSameAnswerAndState) {
     EXPECT_LT(accepted, calls);
     EXPECT_GT(removals, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Evaluations, SwapProperty,
+                         ::testing::Values(Keeping::AcrossWrites, Keeping::Afresh),
+                         [](const ::testing::TestParamInfo<Keeping>& info) {
+                             return info.param == Keeping::AcrossWrites ? "KeptAcrossWrites"
+                                                                        : "Afresh";
+                         });
 
 TEST(SwapProperty, SweepsOfConstructedSolutionsAgree) {
     std::mt19937 rng(7);
