@@ -53,10 +53,10 @@ class MoveEvaluator {
 
     const SearchSolution* S_; // the solution the moves change
     const Problem& P;
-    std::vector<int> stamp;       // per node: the move that walked it last
+    std::vector<long long> stamp; // per node: the move that walked it last
     std::vector<double> newStart; // per node: its start in that move
     std::vector<int> walked;      // day-spaced customers walked in this move
-    int move_ = 0;                // moves begun
+    long long move_ = 0;          // moves begun (64 bits: millions a second for hours)
 };
 
 } // namespace search
