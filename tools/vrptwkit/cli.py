@@ -38,7 +38,7 @@ def plan_arguments(parser, bin_default=os.path.join(REPO, "build", "bin")):
     parser.add_argument("--results", required=True, metavar="DIR",
                         help="results folder: results.csv, rows/, runs/, plan.json")
     parser.add_argument("--programs", default="", metavar="LIST",
-                        help="comma-separated: acs, mmas, ts, nearest")
+                        help="comma-separated: acs, mmas, ts, ils, nearest")
     parser.add_argument("--seeds", default="", metavar="LIST", help="e.g. 1,2,5-8")
     parser.add_argument("--options", action="append", default=[], metavar="SET",
                         help='an option set for every program, e.g. "-t 2", or a named one, '
