@@ -1,4 +1,4 @@
-"""The committed quality results (bench/quality/results): every solution kept
+"""The committed results (bench/quality/results, docs/examples/side-by-side): every solution kept
 there is checked again by check_solution against its instance, and its route
 count and distance are the ones its row records."""
 import csv
@@ -11,7 +11,10 @@ import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-RESULTS = os.path.join(ROOT, "bench", "quality", "results")
+# The committed results folders: the quality tables' and the README's side-by-side example.
+FOLDERS = [os.path.join(ROOT, "bench", "quality", "results", name)
+           for name in sorted(os.listdir(os.path.join(ROOT, "bench", "quality", "results")))]
+FOLDERS.append(os.path.join(ROOT, "docs", "examples", "side-by-side"))
 BIN = os.environ.get("VRPTW_BIN", os.path.join(ROOT, "build", "bin"))
 
 
@@ -38,13 +41,13 @@ class QualityResults(unittest.TestCase):
 
     def test_every_kept_solution_checks(self):
         checked = 0
-        for folder in sorted(os.listdir(RESULTS)):
-            with open(os.path.join(RESULTS, folder, "results.csv"), newline="") as f:
+        for folder in FOLDERS:
+            with open(os.path.join(folder, "results.csv"), newline="") as f:
                 rows = list(csv.DictReader(f))
             for row in rows:
                 with self.subTest(run=row["run"]):
                     path, service = self.instance(row["instance"])
-                    solution = os.path.join(RESULTS, folder, "solutions", row["run"] + ".sol")
+                    solution = os.path.join(folder, "solutions", row["run"] + ".sol")
                     run = subprocess.run([os.path.join(BIN, "check_solution"), "-i", path, "-ST",
                                           service, "-f", solution], capture_output=True,
                                          text=True)
