@@ -18,7 +18,6 @@ class IteratedSearch {
     // Runs the try; false when no complete start could be built.
     bool run(Solution& best);
 
-    search::SearchCounts counts() const { return ls_.counts; }
     long long evaluations() const { return ls_.evaluations(); }
 
   private:

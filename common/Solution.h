@@ -104,6 +104,11 @@ class Solution : public std::vector<int> {
         double end;   // endTW[k][index]
         int index;    // its window index
     };
+    // Whether the spacing between a visit starting at start and one at other keeps distDays.
+    static inline bool daysApart(double other, double start, int distDays);
+    // Whether the depot takes a return arriving at a on a route that left at
+    // departure: the test a depot entry meets in a swap evaluation.
+    static inline bool depotAccepts(double a, double departure);
     static const NodeFacts& nodeFacts(int k) { return facts_[k]; }
     // The windows in use of node k in index order: the ones the window test
     // visits, absent pairs (end 0) left out.
@@ -165,11 +170,6 @@ class Solution : public std::vector<int> {
     template <bool AfterCustomer>
     inline int windowAfter(const Cursor& at, int j, double& start, const Window*& chosen,
                            double& travel) const;
-    // Whether the spacing between a visit starting at start and one at other keeps distDays.
-    static inline bool daysApart(double other, double start, int distDays);
-    // Whether the depot takes a return arriving at a on a route that left at
-    // departure: the test a depot entry meets in a swap evaluation.
-    inline bool depotAccepts(double a, double departure) const;
     // Whether the route can still close right after customer j, served from
     // start on a route that left at departure.
     inline bool returnsInTime(int j, double start, double departure) const {
@@ -263,7 +263,7 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start, const W
     return -1;
 }
 
-inline bool Solution::depotAccepts(double a, double departure) const {
+inline bool Solution::depotAccepts(double a, double departure) {
     const Problem& P = *problem;
     const NodeFacts& f = facts_[0];
     const Window* windows = windowsOf(0);

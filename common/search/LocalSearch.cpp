@@ -78,7 +78,6 @@ void LocalSearch::apply(const Plan& plan) {
         s.update(route);
     }
     s.dropEmptyRoutes();
-    counts.moves++;
 }
 
 bool LocalSearch::improveBy(const Plan& plan) {
@@ -103,7 +102,6 @@ bool LocalSearch::removeNode(int node) {
     if (!evaluate(plan, delta, change))
         return false;
     apply(plan);
-    counts.moves--; // not an improving move
     s.unplaced.push_back(node);
     return true;
 }
@@ -166,7 +164,6 @@ void LocalSearch::run(SearchSolution& s) {
     bool improved = true;
     while (improved) {
         improved = false;
-        counts.passes++;
         long* order = rnd->generate_array(n - 1);
         for (int k = 0; k < n - 1; k++) {
             const int u = static_cast<int>(order[k]) + 1;

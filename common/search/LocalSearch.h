@@ -13,12 +13,6 @@ class Random;
 
 namespace search {
 
-// Work counts of the engine, for the "-v 1" line and the benchmarks.
-struct SearchCounts {
-    long long moves = 0;  // improving moves applied
-    long long passes = 0; // passes over the customers
-};
-
 // The local search: first improvement over the granular neighbourhood with
 // relocate, exchange, or-opt, 2-opt*, cross-exchange and SWAP*, until no move
 // improves (fewer routes first, then a lower route time). Every move is
@@ -54,7 +48,6 @@ class LocalSearch {
     const Problem& P;
     const Neighbours& neighbours;
     Random* rnd;
-    SearchCounts counts;
     long long evaluations() const { return evaluator_ ? evaluator_->evaluations : 0; }
 
   private:

@@ -16,7 +16,6 @@ void MoveEvaluator::begin() {
 }
 
 inline bool MoveEvaluator::walk(Cursor& c, int x) {
-    steps++;
     if (!appendCustomer(P, c, x))
         return false;
     if (S_->spaced && P.distDays[x] > 0) {
@@ -81,7 +80,7 @@ bool MoveEvaluator::spacingHolds() const {
                 other = S_->startOf(m);
             else
                 continue;
-            if (!daysApart(other, s, days))
+            if (!Solution::daysApart(other, s, days))
                 return false;
         }
     }

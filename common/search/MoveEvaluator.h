@@ -46,7 +46,6 @@ class MoveEvaluator {
     bool spacingHolds() const;
 
     long long evaluations = 0; // route evaluations made
-    long long steps = 0;       // customers walked
 
   private:
     bool walk(Cursor& c, int x);

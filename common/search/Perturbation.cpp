@@ -69,11 +69,6 @@ bool recreate(LocalSearch& ls, bool allowNewRoutes) {
     return s.unplaced.empty();
 }
 
-void ruinAndRecreate(LocalSearch& ls, int size) {
-    ruin(ls, size);
-    recreate(ls, true);
-}
-
 void ruin(LocalSearch& ls, int size) {
     SearchSolution& s = ls.solution();
     const int n = ls.P.numberOfCustomers;

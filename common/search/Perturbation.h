@@ -18,10 +18,6 @@ void randomMoves(LocalSearch& ls, int count);
 // customers.
 void ruin(LocalSearch& ls, int size);
 
-// Ruin and recreate: ruin, then each removed customer back at its cheapest
-// feasible place (a new route when no route takes it), in random order.
-void ruinAndRecreate(LocalSearch& ls, int size);
-
 // Puts every unplaced customer at its cheapest feasible place in random order;
 // with allowNewRoutes, one no route takes opens a new route. Returns whether
 // every customer is placed.

@@ -11,20 +11,18 @@ void Route::refresh(const Problem& P) {
     slack.resize(n + 1);
     loadBefore.resize(n + 1);
     Cursor c;
-    feasible = true;
     int load = 0;
     for (int p = 0; p < n; p++) {
         loadBefore[p] = load;
         load += P.demand[nodes[p]];
-        if (!appendCustomer(P, c, nodes[p]))
-            feasible = false;
+        appendCustomer(P, c, nodes[p]);
         after[p] = c;
     }
     loadBefore[n] = load;
     slack[n] = INT_MAX;
     for (int p = n - 1; p >= 0; p--)
         slack[p] = std::min(slack[p + 1], P.capacity[after[p].vehicle] - after[p].load);
-    cost = feasible ? routeTime(P, c) : 0;
+    cost = routeTime(P, c);
 }
 
 } // namespace search

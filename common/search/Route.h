@@ -17,14 +17,13 @@ class Route {
     std::vector<int> slack;      // per position p: least capacity room over positions p and later
     std::vector<int> loadBefore; // per position p: load of positions before p ([size]: the total)
     double cost = 0;             // route time: departure to return
-    bool feasible = true;        // every customer passed its test (day spacing aside)
 
     int size() const { return static_cast<int>(nodes.size()); }
     bool empty() const { return nodes.empty(); }
     // The state before position p (Cursor{} for p = 0).
     Cursor before(int p) const { return p == 0 ? Cursor{} : after[p - 1]; }
 
-    // Recomputes every cached state from the nodes.
+    // Recomputes every cached state from the nodes (which keep the rules).
     void refresh(const Problem& P);
 };
 

@@ -123,7 +123,6 @@ bool RouteElimination::placeWithEjection(int node, std::vector<int>& pool) {
             pool.push_back(x);
     R.nodes = bestNodes_;
     s.update(bestRoute_);
-    ejections++;
     return true;
 }
 

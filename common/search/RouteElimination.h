@@ -28,10 +28,9 @@ class RouteElimination {
     // true when the solution has one route fewer, every rule kept.
     bool eliminateOne();
 
-    int maxSteps = 3000;     // pool steps per attempt
-    int shakeMoves = 100;    // random moves after each ejection
-    int ejectMax = 3;        // most customers one insertion ejects
-    long long ejections = 0; // ejections made
+    int maxSteps = 3000;  // pool steps per attempt
+    int shakeMoves = 100; // random moves after each ejection
+    int ejectMax = 3;     // most customers one insertion ejects
 
     // Puts every customer of the pool back (as an attempt does after taking a
     // route out); true when the pool is empty. Without success the solution

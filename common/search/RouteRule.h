@@ -16,24 +16,6 @@ struct Cursor {
     int vehicle = 0;      // vehicle the route is bound to so far (0: none)
 };
 
-// Whether the depot accepts a route whose vehicle is back at time a: the first
-// depot window that starts at or after a decides with the wait and the service
-// counted, else the first that ends after a with the arrival itself; the
-// route's duration from its departure must stay within the limit.
-inline bool depotAccepts(const Problem& P, double a, double departure) {
-    const Solution::Window* windows = Solution::windowsOf(0);
-    const int count = Solution::nodeFacts(0).windows;
-    const double stay = P.distanceMatrix[0][0];
-    for (int t = 0; t < count; t++) {
-        const Solution::Window& w = windows[t];
-        if (w.start >= a)
-            return w.start + stay + P.service - departure <= P.duration;
-        if (w.end > a)
-            return a + stay - departure <= P.duration;
-    }
-    return false;
-}
-
 // Appends customer x to the route in c by the model's rules, as a construction
 // appends it: the vehicle binding and capacity; a route's first customer is
 // served in its window 0 (leaving late enough to arrive at its start when it
@@ -76,7 +58,7 @@ inline bool appendCustomer(const Problem& P, Cursor& c, int x) {
         if (t == f.windows || !(start + P.service + f.toDepot - c.departure <= P.duration))
             return false;
     }
-    if (!depotAccepts(P, start + f.toDepot + P.service, c.departure))
+    if (!Solution::depotAccepts(start + f.toDepot + P.service, c.departure))
         return false;
     c.start = start;
     c.node = x;
@@ -92,13 +74,6 @@ inline double routeTime(const Problem& P, const Cursor& c) {
     if (c.node == 0)
         return 0;
     return (c.start - c.departure) + (P.distanceMatrix[c.node][0] + P.service);
-}
-
-// Whether two visits starting at a and b lie at least days whole days apart
-// (the difference in days truncated toward zero).
-inline bool daysApart(double a, double b, int days) {
-    const double d = std::trunc(a / 1440.0 - b / 1440.0);
-    return !(std::fabs(d) < days);
 }
 
 } // namespace search

@@ -38,7 +38,7 @@ void SearchSolution::load(const Solution& solution) {
             return true;
         for (int k = 0; k < P.visits[x]; k++) {
             const int m = P.dummy[x][k];
-            if (m != x && taken[m] && !daysApart(start[m], s, P.distDays[x]))
+            if (m != x && taken[m] && !Solution::daysApart(start[m], s, P.distDays[x]))
                 return false;
         }
         return true;
@@ -180,19 +180,6 @@ void SearchSolution::insert(int node, int r, int p) {
         routes.emplace_back();
     routes[r].nodes.insert(routes[r].nodes.begin() + p, node);
     update(r);
-}
-
-bool SearchSolution::spacingHolds(int node) const {
-    const int days = P.distDays[node];
-    if (days <= 0 || !placed(node))
-        return true;
-    const double s = startOf(node);
-    for (int k = 0; k < P.visits[node]; k++) {
-        const int m = P.dummy[node][k];
-        if (m != node && placed(m) && !daysApart(startOf(m), s, days))
-            return false;
-    }
-    return true;
 }
 
 } // namespace search

@@ -50,9 +50,6 @@ class SearchSolution {
     // Inserts node at position p of route r (r = routeCount() opens a new route).
     void insert(int node, int r, int p);
 
-    // Whether every pair of visits of node's customer keeps the day spacing.
-    bool spacingHolds(int node) const;
-
     const Problem& P;
     std::vector<Route> routes;   // in sequence order
     std::vector<int> routeOf;    // per node: its route (-1: not placed; the depot: -1)
