@@ -32,8 +32,11 @@ bool IteratedSearch::start(search::SearchSolution& s) {
 }
 
 void IteratedSearch::report(const search::SearchSolution& s) {
-    if (!s.betterThan(best_) && best_.complete() && best_.routeCount() > 0)
-        return;
+    if (s.betterThan(best_))
+        publish(s);
+}
+
+void IteratedSearch::publish(const search::SearchSolution& s) {
     best_ = s;
     best_.exportTo(reported_);
     reportSolution(control_, reported_);
@@ -99,9 +102,7 @@ bool IteratedSearch::run(Solution& best) {
         return false;
     // The start is reported as soon as it is built, as ts reports a
     // construction, so that even a very short run has a solution.
-    best_ = s;
-    best_.exportTo(reported_);
-    reportSolution(control_, reported_);
+    publish(s);
     ls_.run(s);
     report(s);
     eliminateRoutes(s);

@@ -24,7 +24,9 @@ class IteratedSearch {
     bool start(search::SearchSolution& s);
     void eliminateRoutes(search::SearchSolution& s);
     void lowerRouteTime(search::SearchSolution& s);
+    // Reports s when it beats the best of the try; publish makes it the best.
     void report(const search::SearchSolution& s);
+    void publish(const search::SearchSolution& s);
     double elapsedShare();
 
     Control_ils& control_;
