@@ -75,8 +75,9 @@ def memory_now(pid):
     return values["VmHWM:"], values["RssAnon:"]
 
 
-def run(binary, args):
+def run(binary, args, statuses=(0,)):
     """Runs a program; returns its standard error, its peak memory and CPU seconds.
+    An exit status outside statuses ends the benchmark.
 
     The peak memory is a pair in KiB: the process's own high-water mark of its
     resident set, read while it runs (the maximum resident size that wait4
@@ -94,7 +95,7 @@ def run(binary, args):
                 break
             time.sleep(0.02)
         proc.returncode = os.waitstatus_to_exitcode(status)
-        if status != 0:
+        if proc.returncode not in statuses:
             sys.exit(f"bench: {binary} {' '.join(args)} failed with status {status}")
         err.seek(0)
         return err.read().decode(), (peak, private), usage.ru_utime + usage.ru_stime
@@ -147,13 +148,14 @@ def main():
     parser.add_argument("--same-work-reps", type=int, default=5, help="same-work runs of each build")
     parser.add_argument("--no-startup", action="store_true", help="skip the start-up measurement")
     opts = parser.parse_args()
+    programs = [p for p in opts.programs.split(",") if p]  # none: the start-up only
 
     base = build_baseline(opts.baseline, os.path.join(ROOT, "build-baseline"))
     fast = os.path.join(opts.build, "bin")
     print("| program | instance | baseline /s | this build /s | ratio | peak KiB baseline | this build "
           "| private KiB baseline | this build |")
     print("|---|---|---|---|---|---|---|---|---|")
-    for program in opts.programs.split(","):
+    for program in programs:
         for instance in INSTANCES:
             rates, memory = {"b": [], "f": []}, {"b": [], "f": []}
             for _ in range(opts.reps):
@@ -168,7 +170,7 @@ def main():
 
     print("\n| program | instance | work | baseline CPU s | this build CPU s | ratio |")
     print("|---|---|---|---|---|---|")
-    for program in opts.programs.split(","):
+    for program in programs:
         for instance in INSTANCES:
             cpu = {"b": [], "f": []}
             work = set()
@@ -193,7 +195,8 @@ def main():
     try:
         times = {}
         for label, bin_dir in (("baseline", base), ("this build", fast)):
-            best = min(run(os.path.join(bin_dir, "acs"), ["-i", path, "-ST", "10", "-n", "0", "-s", "1"])[2]
+            best = min(run(os.path.join(bin_dir, "acs"), ["-i", path, "-ST", "10", "-n", "0", "-s", "1"],
+                           (0, 2))[2]  # -n 0 runs no try: no solution, status 2 in this build
                        for _ in range(opts.reps))
             times[label] = best
         print(f"\nStart-up (acs -n 0, 1027 nodes): baseline {times['baseline']:.2f} s, "
