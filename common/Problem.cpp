@@ -9,6 +9,7 @@
 
 #include "Control.h"
 #include "Matrix.h"
+#include "NodeTables.h"
 #include "ProcessExit.h"
 
 namespace {
@@ -126,6 +127,10 @@ Problem::~Problem() {
     deleteMatrix(dummy);
     delete[] distDays;
     deleteMatrix(distanceMatrix);
+}
+
+void Problem::buildTables() const {
+    tables_ = std::make_unique<const NodeTables>(*this);
 }
 
 double Problem::memoryNeed(double nodes, int windowPairs, int visitWidth, double windowsInUse) {

@@ -2,9 +2,11 @@
 #define PROBLEM_H
 
 #include <istream>
+#include <memory>
 #include <string>
 
 class Control;
+class NodeTables;
 
 // The instance, read once and never changed afterwards. Every visit of a
 // customer becomes a node of its own; node 0 is the depot, nodes 1 .. R - 1 are
@@ -53,7 +55,18 @@ class Problem {
     // Whether nodes a and b are visits of one customer.
     bool sameCustomer(int a, int b) const { return original[a] == original[b]; }
 
+    // The node tables of this instance, built at the first call (the instance
+    // is complete by then and does not change afterwards).
+    const NodeTables& tables() const {
+        if (!tables_)
+            buildTables();
+        return *tables_;
+    }
+
   private:
+    mutable std::unique_ptr<const NodeTables> tables_; // see tables()
+    void buildTables() const;
+
     class Reader;   // the file's numbers in order; refuses what the model cannot hold
     struct Records; // what the file holds per customer, its matrix and capacities
 

@@ -7,13 +7,11 @@
 #include "WorkCounters.h"
 
 Problem* Solution::problem = nullptr;
-std::vector<Solution::NodeFacts> Solution::facts_;
-std::vector<Solution::Window> Solution::windows_;
 
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     : std::vector<int>(static_cast<std::size_t>(p->numberOfCustomers + depots), 0), rg(rnd),
       costSoFar(0), costSoFar_prov(0), currentTime(0), totNodes(p->numberOfCustomers + depots),
-      noDepots(0), noDepots_prov(0), inserted(0), control_(control) {
+      noDepots(0), noDepots_prov(0), inserted(0), control_(control), tables_(p->tables()) {
     problem = p;
     vehicleUsed = new int[totNodes]();
     vehicleUsed_prov = new int[totNodes]();
@@ -35,38 +33,6 @@ Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     positionOf = new int[n]();
     indexedUpTo = -1;
     routeStartAt = 0;
-    const int W = p->maxTW;
-    facts_.resize(static_cast<std::size_t>(n));
-    std::size_t inUse = 0;
-    for (int k = 0; k < n; k++)
-        for (int tw = 0; tw < W; tw++)
-            inUse += p->endTW[k][tw] != 0;
-    windows_.resize(inUse);
-    int next = 0;
-    for (int k = 0; k < n; k++) {
-        NodeFacts& f = facts_[k];
-        const double g = p->startTW[k][0] - p->distanceMatrix[0][k];
-        f = NodeFacts{p->distanceMatrix[k][0],
-                      g > 0 ? p->startTW[k][0] : p->distanceMatrix[0][k],
-                      static_cast<long long>(p->capacity[p->vehicle[k]]) - p->demand[k],
-                      p->vehicle[k],
-                      p->demand[k],
-                      p->distDays[k],
-                      0,
-                      next,
-                      false};
-        for (int tw = 0; tw < W; tw++)
-            if (p->endTW[k][tw] != 0) {
-                windows_[next++] = Window{p->startTW[k][tw], p->endTW[k][tw], tw};
-                f.windows++;
-            }
-    }
-    // A route's first customer is served from where the cost update puts it,
-    // after a departure at g or at 0; the depot's windows are listed by now.
-    for (int k = 0; k < n; k++) {
-        const double g = p->startTW[k][0] - p->distanceMatrix[0][k];
-        facts_[k].opensInTime = returnsInTime(k, facts_[k].openerStart, g > 0 ? g : 0);
-    }
 }
 
 Solution::~Solution() {
@@ -114,7 +80,7 @@ int Solution::feasibility(const State& s, int j, int i, bool closing) const {
                 return -1;
     // The route must be able to close right after the customer.
     if (closing && result != -1 && j != 0 &&
-        (at.node == 0 ? !facts_[j].opensInTime : !returnsInTime(j, start, at.departure)))
+        (at.node == 0 ? !tables_.facts(j).opensInTime : !returnsInTime(j, start, at.departure)))
         return -1;
     return result;
 }
@@ -124,46 +90,31 @@ void Solution::update(const State& s, int i, double TWstart, int TW) const {
     const int x = s.nodes[i];
     const int y = s.nodes[i - 1];
     s.twUsed[i] = TW;
-
+    // Whether the service waits for the window, as advance finds it.
+    const bool waits =
+        x != 0 && y != 0 && TWstart > s.startService[i - 1] + P.distanceMatrix[y][x] + P.service;
+    // The step itself is advance's; update writes it into the state arrays.
+    Cursor at{y, s.startService[i - 1], s.vehicleUsed[i - 1], s.tot_quantity[i - 1], 0};
+    double opened = 0;
+    *s.cost += advance(at, x, TWstart, opened);
+    s.vehicleUsed[i] = at.vehicle;
+    s.tot_quantity[i] = at.load;
     if (x == 0) {
-        // Closing a route: the return to the depot after the last service.
         if (s.currentTime)
             *s.currentTime = 0;
-        *s.cost += P.distanceMatrix[y][0] + P.service;
-        s.vehicleUsed[i] = 0;
-        s.tot_quantity[i] = 0;
         return;
     }
-    if (y == 0) {
-        // Opening a route: leave late enough to arrive exactly at the window start.
-        const double g = TWstart - P.distanceMatrix[0][x];
-        if (g > 0) {
-            s.startService[i - 1] = g;
-            s.startService[i] = TWstart;
-        } else {
-            s.startService[i - 1] = 0;
-            s.startService[i] = P.distanceMatrix[0][x];
-        }
-        *s.cost += s.startService[i] - s.startService[i - 1];
-        if (s.currentTime)
-            *s.currentTime = s.startService[i];
-        s.tot_quantity[i] = P.demand[x];
-        s.vehicleUsed[i] = P.vehicle[x];
-        return;
-    }
-    const double a = s.startService[i - 1] + P.distanceMatrix[y][x] + P.service;
-    if (TWstart > a) {
-        s.startService[i] = TWstart;
-        if (s.currentTime)
-            *s.currentTime = TWstart;
-    } else {
-        s.startService[i] = s.startService[i - 1] + P.distanceMatrix[y][x] + P.service;
-        if (s.currentTime)
+    if (y == 0)
+        s.startService[i - 1] = opened;
+    s.startService[i] = at.start;
+    if (s.currentTime) {
+        // The time of the node appended last, carried on by the arrival when the
+        // service did not wait (a copy keeps it while the positions change).
+        if (y == 0 || waits)
+            *s.currentTime = at.start;
+        else
             *s.currentTime = *s.currentTime + P.distanceMatrix[y][x] + P.service;
     }
-    *s.cost += s.startService[i] - s.startService[i - 1];
-    s.vehicleUsed[i] = s.vehicleUsed[i - 1] != 0 ? s.vehicleUsed[i - 1] : P.vehicle[x];
-    s.tot_quantity[i] = s.tot_quantity[i - 1] + P.demand[x];
 }
 
 int Solution::checkFeasibilityProv(int j, int i) {

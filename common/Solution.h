@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "NodeTables.h"
 #include "Problem.h"
 #include "Random.h"
 
@@ -29,7 +30,8 @@ class Solution : public std::vector<int> {
     // or -1 when j may not stand there. Sets feasible[j] to the outcome.
     inline int checkFeasibility(int j, int i);
 
-    struct Window;
+    using NodeFacts = NodeTables::NodeFacts;
+    using Window = NodeTables::Window;
     // The state after one position of an evaluation, all that the next position reads.
     struct Cursor {
         int node;         // node at the position
@@ -84,35 +86,10 @@ class Solution : public std::vector<int> {
 
     static Problem* problem; // the instance every solution of the run refers to
 
-    // What the feasibility test of an append reads of a node, in one record, so
-    // that a test touches one place per candidate.
-    struct NodeFacts {
-        double toDepot;     // distanceMatrix[k][0]
-        double openerStart; // service start of k as a route's first customer
-        long long room;   // capacity[vehicle[k]] - demand[k]: the load a route bound to no vehicle
-                          // may carry before k
-        int vehicle;      // vehicle[k]
-        int demand;       // demand[k]
-        int distDays;     // distDays[k]
-        int windows;      // windows in use (end not 0), listed by windowsOf(k)
-        int firstWindow;  // where they stand in the list of all windows in use
-        bool opensInTime; // a route opened by k can return to the depot in time
-    };
-    // One window in use of a node.
-    struct Window {
-        double start; // startTW[k][index]
-        double end;   // endTW[k][index]
-        int index;    // its window index
-    };
     // Whether the spacing between a visit starting at start and one at other keeps distDays.
     static inline bool daysApart(double other, double start, int distDays);
-    // Whether the depot takes a return arriving at a on a route that left at
-    // departure: the test a depot entry meets in a swap evaluation.
-    static inline bool depotAccepts(double a, double departure);
-    static const NodeFacts& nodeFacts(int k) { return facts_[k]; }
-    // The windows in use of node k in index order: the ones the window test
-    // visits, absent pairs (end 0) left out.
-    static const Window* windowsOf(int k) { return windows_.data() + facts_[k].firstWindow; }
+    // The node tables of the instance (problem->tables()).
+    const NodeTables& tables() const { return tables_; }
 
     Random* rg;            // the random stream given at construction (stored only)
     double costSoFar;      // total route time: travel, waiting and service, minutes
@@ -137,6 +114,7 @@ class Solution : public std::vector<int> {
     Control& control_; // the run's parameter object
 
   private:
+    const NodeTables& tables_; // the node facts and windows of the instance
     // Index of the sequence kept by ComputeCostSoFar while a construction
     // appends position after position, so that a test at the next position
     // finds the route's departure and the customer's earlier visits directly.
@@ -150,11 +128,6 @@ class Solution : public std::vector<int> {
     // by ComputeCostSoFar, copySolution, EmptySolution and every exchange taken
     // over: what tells a kept swap evaluation that it is still the current one.
     unsigned long long revision_ = 0;
-
-    // The node facts and windows of every node (see nodeFacts), refilled when a
-    // solution is created.
-    static std::vector<NodeFacts> facts_;
-    static std::vector<Window> windows_; // the windows in use of every node, node after node
 
     // Window index that node j would use after the cursor, or -1, without the
     // day spacing; start receives the service start that the spacing test uses.
@@ -173,12 +146,14 @@ class Solution : public std::vector<int> {
     // Whether the route can still close right after customer j, served from
     // start on a route that left at departure.
     inline bool returnsInTime(int j, double start, double departure) const {
-        return depotAccepts(start + facts_[j].toDepot + problem->service, departure);
+        return tables_.depotAccepts(start + tables_.facts(j).toDepot + problem->service, departure);
     }
     static constexpr double MINUTES_PER_DAY = 1440.0;
-    // Moves the cursor to node x placed with window tw; returns what the cost
-    // gains and, for a route opener, the route's departure in opened.
-    inline double advance(Cursor& at, int x, int tw, double& opened) const;
+    // Moves the cursor to node x placed in a window starting at TWstart; returns
+    // what the cost gains and, for a route opener, the route's departure in
+    // opened. This is the model's time rule, stated here once (see the comment
+    // at the definition for what depends on it).
+    inline double advance(Cursor& at, int x, double TWstart, double& opened) const;
 
     // Rebuilds the index over positions 0 .. length - 1.
     void reindex(int length);
@@ -213,7 +188,7 @@ template <bool AfterCustomer>
 inline int Solution::windowAfter(const Cursor& at, int j, double& start, const Window*& chosen,
                                  double& travel) const {
     const Problem& P = *problem;
-    const NodeFacts& f = facts_[j];
+    const NodeFacts& f = tables_.facts(j);
     const int y = at.node;
     const int rv = at.vehicle;
     const int cv = f.vehicle;
@@ -242,7 +217,7 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start, const W
     travel = P.distanceMatrix[y][j];
     const double a = at.start + travel + P.service;
     // The first window that can be reached decides; absent pairs are not listed.
-    const Window* windows = windowsOf(j);
+    const Window* windows = tables_.windowsOf(j);
     for (int t = 0; t < f.windows; t++) {
         const Window& w = windows[t];
         // Reached before the window opens (the service waits for its start) or
@@ -263,26 +238,28 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start, const W
     return -1;
 }
 
-inline bool Solution::depotAccepts(double a, double departure) {
-    const Problem& P = *problem;
-    const NodeFacts& f = facts_[0];
-    const Window* windows = windowsOf(0);
-    for (int t = 0; t < f.windows; t++) {
-        const Window& w = windows[t];
-        if (w.start >= a)
-            return w.start + f.toDepot + P.service - departure <= P.duration;
-        if (w.end > a)
-            return a + f.toDepot - departure <= P.duration;
-    }
-    return false;
-}
-
-// The cursor's step is the innermost operation of the swap evaluation, which
-// inlines it from here.
-inline double Solution::advance(Cursor& at, int x, int tw, double& opened) const {
+// The time rule of a route: a route's first customer is served at its window
+// start, the vehicle leaving the depot late enough to arrive then (at 0 when it
+// cannot arrive in time even so); every later customer on arrival after the
+// previous service and the travel, or at its window start when the vehicle
+// arrives before it; the route closes with the travel back after the last
+// service. So the service starts only grow within a route. What restates or
+// relies on it:
+// - update (ComputeCostSoFar and its provisional twin) goes through advance;
+// - the swap evaluation (SwapEvaluation) goes through advance;
+// - windowAfter: the opener's start (NodeTables' openerStart and opensInTime)
+//   and the arrival tested against the windows;
+// - the construction's pruning (Construction: deadForRoute, deaths by time and
+//   by duration), exact because the starts only grow;
+// - the colony's route openers (Construction::chooseOpener and
+//   openingHeuristics), whose window and heuristics from the depot are fixed;
+// - randomizedNearestNeighbor's window choice (nearestNeighbor.cpp);
+// - the local-search engine's appendCustomer (search/RouteRule.h);
+// - the plain twins in tests/literal and tests/search, written from the rules.
+// It is the innermost operation of the swap evaluation, which inlines it from here.
+inline double Solution::advance(Cursor& at, int x, double TWstart, double& opened) const {
     const Problem& P = *problem;
     const int y = at.node;
-    const double TWstart = P.startTW[x][tw];
     at.node = x;
     if (x == 0) {
         // Closing a route: the return to the depot after the last service.
@@ -346,7 +323,7 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j, const Win
         const int* s = data();
         double start = 0;
         result = windowAfter<AfterCustomer>(point.at, j, start, chosen, travel);
-        if (result != -1 && facts_[j].distDays > 0) {
+        if (result != -1 && tables_.facts(j).distDays > 0) {
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];
                 const int z = positionOf[m];
@@ -360,7 +337,8 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j, const Win
         // The route must be able to close right after the customer.
         if (result != -1 && j != 0) {
             const bool opens = !AfterCustomer && point.at.node == 0;
-            if (opens ? !facts_[j].opensInTime : !returnsInTime(j, start, point.at.departure))
+            if (opens ? !tables_.facts(j).opensInTime
+                      : !returnsInTime(j, start, point.at.departure))
                 result = -1;
         }
     } else {

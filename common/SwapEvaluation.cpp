@@ -93,7 +93,7 @@ void SwapEvaluation::evaluateCurrent(int L) {
         }
         const bool opens = at.node == 0 && x != 0;
         double opened = 0;
-        const double added = sol.advance(at, x, tw, opened);
+        const double added = sol.advance(at, x, P.startTW[x][tw], opened);
         if (opens)
             startService[p - 1] = opened;
         startService[p] = x != 0 ? at.start : sol.startService[p];
@@ -160,7 +160,7 @@ inline bool SwapEvaluation::evaluateAt(Pass& pass, int p) {
         return false;
     const bool opens = pass.cur.node == 0 && x != 0;
     double opened = 0;
-    const double added = sol.advance(pass.cur, x, tw, opened);
+    const double added = sol.advance(pass.cur, x, P.startTW[x][tw], opened);
     exchangedTerm[p] = added;
     pass.cost += added;
     if (opens)

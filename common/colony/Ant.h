@@ -104,6 +104,14 @@ class Ant {
         const double tau = power(w.pheromoneMatrix[w.source][j], w.alpha);
         return power(etaValue, w.beta) * tau * power(thetaValue, w.nu);
     }
+    // weightOf with trail the row of the node the ant stands at; UnitExponents:
+    // alpha, beta and nu are all 1, and each power is its base (power).
+    template <bool UnitExponents>
+    static double weightOf(int j, double etaValue, double thetaValue, const double* trail,
+                           const Weights& w) {
+        return UnitExponents ? etaValue * trail[j] * thetaValue
+                             : weightOf(j, etaValue, thetaValue, w);
+    }
     // pow(x, y) without the call where its value is known exactly: x to the
     // power 1 is x, and 1 to any power is 1.
     static double power(double x, double y) {
@@ -112,16 +120,6 @@ class Ant {
         if (x == 1.0)
             return 1.0;
         return std::pow(x, y);
-    }
-    // pow(k, 3) of a whole count k, without the call while k cubed stays below
-    // 2^53: the product is then exact, and so is pow's value there (its error is
-    // below one unit in the last place), the same double.
-    static double cubeOfCount(long long k) {
-        if (k >= 0 && k <= (1LL << 17)) {
-            const double x = static_cast<double>(k);
-            return x * x * x;
-        }
-        return std::pow(static_cast<double>(k), 3);
     }
     // The roulette draw with q: fills roulette over the scan with the running sum
     // of the candidates' weights (0 in the other slots) and returns the first

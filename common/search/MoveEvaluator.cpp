@@ -7,7 +7,7 @@ const Route EMPTY_ROUTE;
 }
 
 MoveEvaluator::MoveEvaluator(const SearchSolution& solution)
-    : S_(&solution), P(solution.P), stamp(solution.P.numberOfCustomers, -1),
+    : S_(&solution), P(solution.P), T(solution.P.tables()), stamp(solution.P.numberOfCustomers, -1),
       newStart(solution.P.numberOfCustomers, 0) {}
 
 void MoveEvaluator::begin() {
@@ -16,7 +16,7 @@ void MoveEvaluator::begin() {
 }
 
 inline bool MoveEvaluator::walk(Cursor& c, int x) {
-    if (!appendCustomer(P, c, x))
+    if (!appendCustomer(T, c, x))
         return false;
     if (S_->spaced && P.distDays[x] > 0) {
         stamp[x] = move_;

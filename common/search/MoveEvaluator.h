@@ -52,6 +52,7 @@ class MoveEvaluator {
 
     const SearchSolution* S_; // the solution the moves change
     const Problem& P;
+    const NodeTables& T;          // P.tables()
     std::vector<long long> stamp; // per node: the move that walked it last
     std::vector<double> newStart; // per node: its start in that move
     std::vector<int> walked;      // day-spaced customers walked in this move

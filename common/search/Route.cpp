@@ -6,6 +6,7 @@
 namespace search {
 
 void Route::refresh(const Problem& P) {
+    const NodeTables& T = P.tables();
     const int n = size();
     after.resize(n);
     slack.resize(n + 1);
@@ -15,7 +16,7 @@ void Route::refresh(const Problem& P) {
     for (int p = 0; p < n; p++) {
         loadBefore[p] = load;
         load += P.demand[nodes[p]];
-        appendCustomer(P, c, nodes[p]);
+        appendCustomer(T, c, nodes[p]);
         after[p] = c;
     }
     loadBefore[n] = load;

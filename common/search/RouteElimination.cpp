@@ -63,6 +63,7 @@ bool RouteElimination::emptyPool(std::vector<int>& pool) {
 // or equal with a lower added route time.
 void RouteElimination::search(int k, const Cursor& c, int sum, int ejected) {
     const Problem& P = ls_.P;
+    const NodeTables& T = P.tables();
     if (k == static_cast<int>(items_.size())) {
         Plan plan;
         plan.add(route_, 0, ls_.solution().routes[route_].size())
@@ -81,7 +82,7 @@ void RouteElimination::search(int k, const Cursor& c, int sum, int ejected) {
     }
     const int x = items_[k];
     Cursor next = c;
-    if (appendCustomer(P, next, x)) {
+    if (appendCustomer(T, next, x)) {
         kept_.push_back(x);
         search(k + 1, next, sum, ejected);
         kept_.pop_back();

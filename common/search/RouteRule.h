@@ -1,6 +1,7 @@
 #ifndef SEARCH_ROUTE_RULE_H
 #define SEARCH_ROUTE_RULE_H
 
+#include "NodeTables.h"
 #include "Problem.h"
 #include "Solution.h"
 
@@ -23,8 +24,9 @@ struct Cursor {
 // and the route must still be able to return right after x. Day spacing is
 // tested by the caller. Returns false when x may not follow; c is then
 // unspecified.
-inline bool appendCustomer(const Problem& P, Cursor& c, int x) {
-    const Solution::NodeFacts& f = Solution::nodeFacts(x);
+inline bool appendCustomer(const NodeTables& T, Cursor& c, int x) {
+    const Problem& P = T.problem();
+    const NodeTables::NodeFacts& f = T.facts(x);
     if (c.vehicle == 0) {
         if (c.load > f.room)
             return false;
@@ -45,10 +47,10 @@ inline bool appendCustomer(const Problem& P, Cursor& c, int x) {
         }
     } else {
         const double a = c.start + P.distanceMatrix[c.node][x] + P.service;
-        const Solution::Window* windows = Solution::windowsOf(x);
+        const NodeTables::Window* windows = T.windowsOf(x);
         int t = 0;
         for (; t < f.windows; t++) {
-            const Solution::Window& w = windows[t];
+            const NodeTables::Window& w = windows[t];
             const bool waits = w.start >= a;
             if (waits || w.end > a) {
                 start = waits ? w.start : a;
@@ -58,7 +60,7 @@ inline bool appendCustomer(const Problem& P, Cursor& c, int x) {
         if (t == f.windows || !(start + P.service + f.toDepot - c.departure <= P.duration))
             return false;
     }
-    if (!Solution::depotAccepts(start + f.toDepot + P.service, c.departure))
+    if (!T.depotAccepts(start + f.toDepot + P.service, c.departure))
         return false;
     c.start = start;
     c.node = x;

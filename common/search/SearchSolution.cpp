@@ -69,13 +69,13 @@ void SearchSolution::load(const Solution& solution) {
         if (x < 0 || x >= n || taken[x])
             continue; // not a customer, or one taken already
         Cursor next = c;
-        if (appendCustomer(P, next, x) && spacingKept(x, next.start)) {
+        if (appendCustomer(P.tables(), next, x) && spacingKept(x, next.start)) {
             take(x, next);
             continue;
         }
         close(); // x breaks the route: it starts the next one, if it can
         Cursor alone;
-        if (appendCustomer(P, alone, x) && spacingKept(x, alone.start))
+        if (appendCustomer(P.tables(), alone, x) && spacingKept(x, alone.start))
             take(x, alone);
     }
     close();

@@ -52,7 +52,8 @@ bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST_F(ColonyProperty, ConstructionsGiveTheSameSolutionTrailsAndDraws) {
+// Constructions with the given parts of the pruning on against the plain ones.
+void constructionsMatchThePlainOnes(const Construction::Pruning& pruning) {
     std::mt19937 rng(4242);
     const char* const parameterSets[][6] = {
         {"-NN", "1", "-alpha", "1", "-beta", "1"},   {"-NN", "2", "-alpha", "2", "-beta", "2"},
@@ -72,6 +73,7 @@ TEST_F(ColonyProperty, ConstructionsGiveTheSameSolutionTrailsAndDraws) {
         Ant fast(&r1, *control, P.get());
         Ant plain(&r2, *control, P.get());
         Construction construction(&r1, *control, P.get(), len, ARC_HOOK);
+        construction.setPruning(pruning);
         tau0 = 0.01 * (1 + k % 3);
         for (int round = 0; round < 8; round++) {
             for (int a = 0; a < n; a++)
@@ -110,6 +112,31 @@ TEST_F(ColonyProperty, ConstructionsGiveTheSameSolutionTrailsAndDraws) {
     }
     EXPECT_GT(complete, 50);
     EXPECT_GT(unfinished, 50);
+}
+
+TEST_F(ColonyProperty, ConstructionsGiveTheSameSolutionTrailsAndDraws) {
+    constructionsMatchThePlainOnes(Construction::Pruning{});
+}
+
+// Each part of the pruning only saves work: turned off, the constructions are the same.
+TEST_F(ColonyProperty, EachPruningOnlyPrunes) {
+    struct Case {
+        const char* off;
+        Construction::Pruning pruning;
+    } cases[] = {{"dead marks", {}},
+                 {"deaths by time", {}},
+                 {"deaths by duration", {}},
+                 {"opener list", {}},
+                 {"all", {}}};
+    cases[0].pruning.route.deadMarks = false;
+    cases[1].pruning.route.deathsByTime = false;
+    cases[2].pruning.route.deathsByDuration = false;
+    cases[3].pruning.openerList = false;
+    cases[4].pruning = {{false, false, false}, false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.off);
+        constructionsMatchThePlainOnes(c.pruning);
+    }
 }
 
 TEST_F(ColonyProperty, CandidateListsAreThoseOfTheSlotBySlotScan) {
@@ -169,7 +196,7 @@ TEST_F(ColonyProperty, CubesOfCountsArePowsValues) {
     for (long long k = 0; k <= (1LL << 17); k++)
         counts.push_back(k);
     for (long long k : counts)
-        ASSERT_TRUE(sameBits(Ant::cubeOfCount(k), std::pow(static_cast<double>(k), 3))) << k;
+        ASSERT_TRUE(sameBits(NodeTables::cubeOfCount(k), std::pow(static_cast<double>(k), 3))) << k;
 }
 
 #ifndef COLONY_IS_ACS
