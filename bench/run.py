@@ -150,7 +150,13 @@ def main():
     opts = parser.parse_args()
     programs = [p for p in opts.programs.split(",") if p]  # none: the start-up only
 
-    base = build_baseline(opts.baseline, os.path.join(ROOT, "build-baseline"))
+    # One directory per baseline commit: a build of another commit is never taken for it.
+    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short=10", opts.baseline],
+                            check=True, capture_output=True, text=True).stdout.strip()
+    default = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short=10", BASELINE],
+                             check=True, capture_output=True, text=True).stdout.strip()
+    name = "build-baseline" if commit == default else f"build-baseline-run-{commit}"
+    base = build_baseline(commit, os.path.join(ROOT, name))
     fast = os.path.join(opts.build, "bin")
     print("| program | instance | baseline /s | this build /s | ratio | peak KiB baseline | this build "
           "| private KiB baseline | this build |")

@@ -51,15 +51,26 @@ class NodeTables {
 
     const Problem& problem() const { return problem_; }
     const NodeFacts& facts(int k) const { return facts_[k]; }
+    const NodeFacts* allFacts() const { return facts_.data(); } // facts(k) is allFacts()[k]
+    // The windows in use of every node, node after node (windowsOf(k) starts at
+    // allWindows() + facts(k).firstWindow).
+    const Window* allWindows() const { return windows_.data(); }
     // The windows in use of node k in index order: the ones the window test
     // visits, absent pairs (end 0) left out.
     const Window* windowsOf(int k) const { return windows_.data() + facts_[k].firstWindow; }
     // Whether the depot takes a return arriving at a on a route that left at
     // departure: the test a depot entry meets.
-    inline bool depotAccepts(double a, double departure) const;
+    bool depotAccepts(double a, double departure) const {
+        return depotTakes(facts_[0], windowsOf(0), problem_, a, departure);
+    }
+    // The same test from the depot's facts and windows, for the append test,
+    // which holds them at hand.
+    static inline bool depotTakes(const NodeFacts& depot, const Window* windows, const Problem& P,
+                                  double a, double departure);
     const LaterWindows& later(int c, int w) const {
         return later_[static_cast<std::size_t>(c) * problem_.maxTW + w];
     }
+    const LaterWindows* allLater() const { return later_.data(); } // later(c, w) at c * maxTW + w
 
     // The construction's pruning. It is exact for instances without negative
     // (or undefined) times: within a route the service starts only grow.
@@ -68,6 +79,7 @@ class NodeTables {
     // The shortest travel time into c from another node (infinite when the
     // pruning is not exact: not computed then).
     double nearestIn(int c) const { return nearestIn_[c]; }
+    const double* allNearestIn() const { return nearestIn_.data(); }
     double lastStart(int c) const { return lastStart_[c]; } // latest start of its windows in use
     double lastEnd(int c) const { return lastEnd_[c]; }     // latest end of its windows in use
     // Its earliest window start + service + travel to the depot (infinite
@@ -110,10 +122,8 @@ class NodeTables {
     std::vector<int> returnOrder_;       // see returnOrder
 };
 
-inline bool NodeTables::depotAccepts(double a, double departure) const {
-    const Problem& P = problem_;
-    const NodeFacts& f = facts_[0];
-    const Window* windows = windowsOf(0);
+inline bool NodeTables::depotTakes(const NodeFacts& f, const Window* windows, const Problem& P,
+                                   double a, double departure) {
     for (int t = 0; t < f.windows; t++) {
         const Window& w = windows[t];
         if (w.start >= a)

@@ -11,7 +11,8 @@ Problem* Solution::problem = nullptr;
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     : std::vector<int>(static_cast<std::size_t>(p->numberOfCustomers + depots), 0), rg(rnd),
       costSoFar(0), costSoFar_prov(0), currentTime(0), totNodes(p->numberOfCustomers + depots),
-      noDepots(0), noDepots_prov(0), inserted(0), control_(control), tables_(p->tables()) {
+      noDepots(0), noDepots_prov(0), inserted(0), control_(control), tables_(p->tables()),
+      facts_(tables_.allFacts()), windows_(tables_.allWindows()) {
     problem = p;
     vehicleUsed = new int[totNodes]();
     vehicleUsed_prov = new int[totNodes]();
@@ -80,7 +81,7 @@ int Solution::feasibility(const State& s, int j, int i, bool closing) const {
                 return -1;
     // The route must be able to close right after the customer.
     if (closing && result != -1 && j != 0 &&
-        (at.node == 0 ? !tables_.facts(j).opensInTime : !returnsInTime(j, start, at.departure)))
+        (at.node == 0 ? !facts_[j].opensInTime : !returnsInTime(j, start, at.departure)))
         return -1;
     return result;
 }

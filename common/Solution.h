@@ -115,6 +115,11 @@ class Solution : public std::vector<int> {
 
   private:
     const NodeTables& tables_; // the node facts and windows of the instance
+    // The tables' node facts and windows in use, read directly by the append
+    // test (one load less per candidate than through tables_).
+    const NodeFacts* facts_;
+    const Window* windows_;
+    const Window* windowsOf(int k) const { return windows_ + facts_[k].firstWindow; }
     // Index of the sequence kept by ComputeCostSoFar while a construction
     // appends position after position, so that a test at the next position
     // finds the route's departure and the customer's earlier visits directly.
@@ -146,7 +151,9 @@ class Solution : public std::vector<int> {
     // Whether the route can still close right after customer j, served from
     // start on a route that left at departure.
     inline bool returnsInTime(int j, double start, double departure) const {
-        return tables_.depotAccepts(start + tables_.facts(j).toDepot + problem->service, departure);
+        // The depot's windows come first in the list of all windows in use.
+        return NodeTables::depotTakes(facts_[0], windows_, *problem,
+                                      start + facts_[j].toDepot + problem->service, departure);
     }
     static constexpr double MINUTES_PER_DAY = 1440.0;
     // Moves the cursor to node x placed in a window starting at TWstart; returns
@@ -188,7 +195,7 @@ template <bool AfterCustomer>
 inline int Solution::windowAfter(const Cursor& at, int j, double& start, const Window*& chosen,
                                  double& travel) const {
     const Problem& P = *problem;
-    const NodeFacts& f = tables_.facts(j);
+    const NodeFacts& f = facts_[j];
     const int y = at.node;
     const int rv = at.vehicle;
     const int cv = f.vehicle;
@@ -217,7 +224,7 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start, const W
     travel = P.distanceMatrix[y][j];
     const double a = at.start + travel + P.service;
     // The first window that can be reached decides; absent pairs are not listed.
-    const Window* windows = tables_.windowsOf(j);
+    const Window* windows = windowsOf(j);
     for (int t = 0; t < f.windows; t++) {
         const Window& w = windows[t];
         // Reached before the window opens (the service waits for its start) or
@@ -323,7 +330,7 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j, const Win
         const int* s = data();
         double start = 0;
         result = windowAfter<AfterCustomer>(point.at, j, start, chosen, travel);
-        if (result != -1 && tables_.facts(j).distDays > 0) {
+        if (result != -1 && facts_[j].distDays > 0) {
             for (int k = 0; k < P.visits[j]; k++) {
                 const int m = P.dummy[j][k];
                 const int z = positionOf[m];
@@ -337,8 +344,7 @@ inline int Solution::checkFeasibility(const AppendPoint& point, int j, const Win
         // The route must be able to close right after the customer.
         if (result != -1 && j != 0) {
             const bool opens = !AfterCustomer && point.at.node == 0;
-            if (opens ? !tables_.facts(j).opensInTime
-                      : !returnsInTime(j, start, point.at.departure))
+            if (opens ? !facts_[j].opensInTime : !returnsInTime(j, start, point.at.departure))
                 result = -1;
         }
     } else {

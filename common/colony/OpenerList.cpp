@@ -7,14 +7,6 @@ OpenerList::OpenerList(const Problem& problem, const Placements& placements)
     weight_.reserve(problem.numberOfCustomers);
 }
 
-void OpenerList::placed(int c) {
-    const long long now = placements_.construction();
-    spacingCheck_[c] = now;
-    if (problem_.distDays[c] > 0)
-        for (int k = 0; k < problem_.visits[c]; k++)
-            spacingCheck_[problem_.dummy[c][k]] = now;
-}
-
 template <bool UnitExponents>
 int OpenerList::choose(Ant& ant, Solution& sol, const Solution::AppendPoint& point,
                        const Ant::Weights& w, StepHeuristics& heuristics, Random* rnd,

@@ -24,7 +24,13 @@ class OpenerList {
 
     // Customer c was placed: it leaves the list, and the other visits of its
     // customer are tested for the day spacing again before they open a route.
-    void placed(int c);
+    void placed(int c) {
+        const long long now = placements_.construction();
+        spacingCheck_[c] = now;
+        if (problem_.distDays[c] > 0)
+            for (int k = 0; k < problem_.visits[c]; k++)
+                spacingCheck_[problem_.dummy[c][k]] = now;
+    }
     // The rule's choice among the openers from the depot at point (an indexed
     // sequence, empty load, no vehicle), or what solutionStepWeighted returns
     // when there is none; w: the rule's weights from the depot.

@@ -1,9 +1,10 @@
 #include "RoutePruning.h"
 
 RoutePruning::RoutePruning(const Problem& problem, const Placements& placements)
-    : problem_(problem), tables_(problem.tables()), placements_(placements),
-      active_(tables_.pruneExact()), dead_(problem.numberOfCustomers, -1),
-      retest_(problem.numberOfCustomers) {
+    : problem_(problem), tables_(problem.tables()), facts_(tables_.allFacts()),
+      windows_(tables_.allWindows()), nearestIn_(tables_.allNearestIn()),
+      loadsGrow_(tables_.loadsGrow()), placements_(placements), active_(tables_.pruneExact()),
+      dead_(problem.numberOfCustomers, -1), retest_(problem.numberOfCustomers) {
     deathList_.reserve(tables_.deathOrder().size());
 }
 
@@ -25,14 +26,6 @@ void RoutePruning::startRoute(int depotAt) {
                      deathList_.begin() + static_cast<std::ptrdiff_t>(deathNext_));
     deathKept_ = 0;
     deathNext_ = 0;
-}
-
-bool RoutePruning::markDeaths(Solution& sol, int step) {
-    // Right after the route's first customer its departure is known.
-    const bool late = switches_.deathsByDuration && step == routeStartPos_ + 2 &&
-                      markDeadByDuration(sol, sol.startService[routeStartPos_]);
-    const bool early = switches_.deathsByTime && markDeadByTime(sol, sol.startService[step - 1]);
-    return early || late;
 }
 
 void RoutePruning::markDead(Solution& sol, int c) {

@@ -49,7 +49,7 @@ class RoutePruning {
     // Before a step from the customer at position step - 1 of sol: marks the
     // customers dead by time (and, right after the route's first customer, by
     // duration); true when it marked any.
-    bool markDeaths(Solution& sol, int step);
+    inline bool markDeaths(Solution& sol, int step);
     // After an infeasible evaluation of customer c from the customer at
     // position step - 1: marks c dead when it stays infeasible for the rest of the route.
     inline void testAfterFailure(const Solution& sol, int step, int c);
@@ -63,8 +63,13 @@ class RoutePruning {
     bool markDeadByDuration(Solution& sol, double departure);
     void markDead(Solution& sol, int c);
 
-    const Problem& problem_;       // the instance
-    const NodeTables& tables_;     // its pruning bounds and death orders
+    const Problem& problem_;   // the instance
+    const NodeTables& tables_; // its pruning bounds and death orders
+    // What deadForRoute reads of the tables, read directly (one load less per test).
+    const NodeTables::NodeFacts* facts_;
+    const NodeTables::Window* windows_;
+    const double* nearestIn_;
+    const bool loadsGrow_;
     const Placements& placements_; // what the construction has placed
     Switches switches_;            // the ways that are on
     bool active_ = false;          // the instance allows the pruning and it is on
@@ -85,6 +90,14 @@ class RoutePruning {
     std::size_t deathNext_ = 0;
 };
 
+inline bool RoutePruning::markDeaths(Solution& sol, int step) {
+    // Right after the route's first customer its departure is known.
+    const bool late = switches_.deathsByDuration && step == routeStartPos_ + 2 &&
+                      markDeadByDuration(sol, sol.startService[routeStartPos_]);
+    const bool early = switches_.deathsByTime && markDeadByTime(sol, sol.startService[step - 1]);
+    return early || late;
+}
+
 [[gnu::always_inline]] inline void RoutePruning::testAfterFailure(const Solution& sol, int step,
                                                                   int c) {
     if (!(retest_[c].route == route_ && sol.startService[step - 1] < retest_[c].from) &&
@@ -100,18 +113,18 @@ class RoutePruning {
     const int cv = P.vehicle[c];
     if (!(cv == rv || rv == 0 || cv == 0))
         return true;
-    if (tables_.loadsGrow() && (rv != 0 || cv != 0) &&
+    if (loadsGrow_ && (rv != 0 || cv != 0) &&
         static_cast<long long>(P.demand[c]) + sol.tot_quantity[step - 1] >
             P.capacity[rv != 0 ? rv : cv])
         return true;
     // Every later arrival at c in this route is at least this.
-    const double earliest = sol.startService[step - 1] + tables_.nearestIn(c) + P.service;
+    const double earliest = sol.startService[step - 1] + nearestIn_[c] + P.service;
     // The window that decides a later test is reachable from earliest too; its
     // service start is at least the later of its start and earliest.
     double start = std::numeric_limits<double>::infinity();
     double change = std::numeric_limits<double>::infinity(); // where a reachable window closes
-    const NodeTables::Window* windows = tables_.windowsOf(c);
-    for (int t = 0; t < tables_.facts(c).windows; t++) {
+    const NodeTables::Window* windows = windows_ + facts_[c].firstWindow;
+    for (int t = 0; t < facts_[c].windows; t++) {
         const NodeTables::Window& w = windows[t];
         if (w.start >= earliest || w.end > earliest) {
             start = std::min(start, std::max(w.start, earliest));
@@ -121,7 +134,7 @@ class RoutePruning {
     if (std::isinf(start))
         return true;
     const double departure = sol.startService[routeStartPos_];
-    const double toDepot = tables_.facts(c).toDepot; // distanceMatrix[c][0]
+    const double toDepot = facts_[c].toDepot; // distanceMatrix[c][0]
     if (start + P.service + toDepot - departure > P.duration)
         return true;
     // Not dead: the answer cannot change before the earliest arrival passes the
@@ -129,7 +142,7 @@ class RoutePruning {
     // test is not repeated before then (a test skipped only forgoes a pruning).
     change = std::min(change, departure + P.duration - P.service - toDepot);
     retest_[c] =
-        Retest{route_, change - tables_.nearestIn(c) - P.service - 1e-6 * (1 + std::fabs(change))};
+        Retest{route_, change - nearestIn_[c] - P.service - 1e-6 * (1 + std::fabs(change))};
     return false;
 }
 

@@ -5,8 +5,9 @@
 using colony_state::IN;
 
 StepHeuristics::StepHeuristics(const Problem& problem)
-    : problem_(problem), tables_(problem.tables()), cubedCount_(problem.numberOfCustomers, -1),
-      cubedValue_(problem.numberOfCustomers, 0.0), opening_(problem.numberOfCustomers) {}
+    : problem_(problem), later_(problem.tables().allLater()), windowPairs_(problem.maxTW),
+      cubedCount_(problem.numberOfCustomers, -1), cubedValue_(problem.numberOfCustomers, 0.0),
+      opening_(problem.numberOfCustomers) {}
 
 void StepHeuristics::refreshCubes() {
     for (int c = 0; c < problem_.numberOfCustomers; c++)

@@ -29,10 +29,11 @@ class StepHeuristics {
     void opening(int c, double& etaOut, double& thetaOut);
 
   private:
-    const Problem& problem_;            // the instance
-    const NodeTables& tables_;          // its later-window sums
-    std::vector<long long> cubedCount_; // per node: the IN value whose cube cubedValue_ holds
-    std::vector<double> cubedValue_;    // per node: IN cubed, as pow computes it
+    const Problem& problem_;                // the instance
+    const NodeTables::LaterWindows* later_; // the tables' later-window sums, read directly
+    const int windowPairs_;                 // maxTW: the stride of later_
+    std::vector<long long> cubedCount_;     // per node: the IN value whose cube cubedValue_ holds
+    std::vector<double> cubedValue_;        // per node: IN cubed, as pow computes it
     // The heuristics of a node as a route's first customer, kept per node.
     struct Opening {
         long long leftOut = -1; // the IN value they were computed with
@@ -52,7 +53,7 @@ class StepHeuristics {
     etaOut = x > 1 ? 1 / x : 1.0;
 
     // The window time the node still has after the chosen window.
-    const NodeTables::LaterWindows& later = tables_.later(c, w);
+    const NodeTables::LaterWindows& later = later_[static_cast<std::size_t>(c) * windowPairs_ + w];
     const double y = later.length * (later.end - T - D) - later.cube;
     thetaOut = y > 1 ? 1 / y : 1.0;
 }
