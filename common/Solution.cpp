@@ -7,13 +7,16 @@
 #include "WorkCounters.h"
 
 Problem* Solution::problem = nullptr;
+const Solution::NodeFacts* Solution::facts_ = nullptr;
+const Solution::Window* Solution::windows_ = nullptr;
 
 Solution::Solution(Random* rnd, Control& control, Problem* p, int depots)
     : std::vector<int>(static_cast<std::size_t>(p->numberOfCustomers + depots), 0), rg(rnd),
       costSoFar(0), costSoFar_prov(0), currentTime(0), totNodes(p->numberOfCustomers + depots),
-      noDepots(0), noDepots_prov(0), inserted(0), control_(control), tables_(p->tables()),
-      facts_(tables_.allFacts()), windows_(tables_.allWindows()) {
+      noDepots(0), noDepots_prov(0), inserted(0), control_(control) {
     problem = p;
+    facts_ = p->tables().allFacts();
+    windows_ = p->tables().allWindows();
     vehicleUsed = new int[totNodes]();
     vehicleUsed_prov = new int[totNodes]();
     startService = new double[totNodes]();

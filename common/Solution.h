@@ -89,7 +89,7 @@ class Solution : public std::vector<int> {
     // Whether the spacing between a visit starting at start and one at other keeps distDays.
     static inline bool daysApart(double other, double start, int distDays);
     // The node tables of the instance (problem->tables()).
-    const NodeTables& tables() const { return tables_; }
+    const NodeTables& tables() const { return problem->tables(); }
 
     Random* rg;            // the random stream given at construction (stored only)
     double costSoFar;      // total route time: travel, waiting and service, minutes
@@ -114,12 +114,12 @@ class Solution : public std::vector<int> {
     Control& control_; // the run's parameter object
 
   private:
-    const NodeTables& tables_; // the node facts and windows of the instance
-    // The tables' node facts and windows in use, read directly by the append
-    // test (one load less per candidate than through tables_).
-    const NodeFacts* facts_;
-    const Window* windows_;
-    const Window* windowsOf(int k) const { return windows_ + facts_[k].firstWindow; }
+    // The node facts and windows in use of problem's tables, set with it: the
+    // append test reads them directly, and the step loops keep their addresses
+    // in registers (a member would be read again after every store).
+    static const NodeFacts* facts_;
+    static const Window* windows_;
+    static const Window* windowsOf(int k) { return windows_ + facts_[k].firstWindow; }
     // Index of the sequence kept by ComputeCostSoFar while a construction
     // appends position after position, so that a test at the next position
     // finds the route's departure and the customer's earlier visits directly.
