@@ -256,11 +256,12 @@ inline int Solution::windowAfter(const Cursor& at, int j, double& start, const W
 // - the swap evaluation (SwapEvaluation) goes through advance;
 // - windowAfter: the opener's start (NodeTables' openerStart and opensInTime)
 //   and the arrival tested against the windows;
-// - the construction's pruning (Construction: deadForRoute, deaths by time and
-//   by duration), exact because the starts only grow;
-// - the colony's route openers (Construction::chooseOpener and
-//   openingHeuristics), whose window and heuristics from the depot are fixed;
-// - randomizedNearestNeighbor's window choice (nearestNeighbor.cpp);
+// - the construction's pruning (colony/RoutePruning, with the bounds and death
+//   orders of NodeTables), exact because the starts only grow;
+// - the colony's route openers (colony/OpenerList, StepHeuristics::opening),
+//   whose window and heuristics from the depot are fixed;
+// - the step heuristics' time to the start of service (StepHeuristics::heuristics)
+//   and the nearest-neighbour choice's waiting time (nearestNeighbor.cpp);
 // - the local-search engine's appendCustomer (search/RouteRule.h);
 // - the plain twins in tests/literal and tests/search, written from the rules.
 // It is the innermost operation of the swap evaluation, which inlines it from here.

@@ -10,8 +10,8 @@ SwapEvaluation::SwapEvaluation(Solution& solution)
     // The per-position arrays are written before they are read; the stamps
     // must start below the first build and exchange.
     doubles.reset(new double[4 * static_cast<std::size_t>(positions)]);
-    ints.reset(
-        new int[5 * static_cast<std::size_t>(positions) + 3 * static_cast<std::size_t>(nodes)]);
+    ints.reset(new int[5 * static_cast<std::size_t>(positions) + static_cast<std::size_t>(nodes)]);
+    stamps.reset(new long long[2 * static_cast<std::size_t>(nodes)]());
     startService = doubles.get();
     term = startService + positions;
     prefixCost = term + positions;
@@ -22,9 +22,8 @@ SwapEvaluation::SwapEvaluation(Solution& solution)
     routeStart = twUsed + positions;
     nextVisit = routeStart + positions;
     firstVisit = nextVisit + positions;
-    firstStamp = firstVisit + nodes;
+    firstStamp = stamps.get();
     regionMark = firstStamp + nodes;
-    std::fill(firstStamp, firstStamp + 2 * nodes, 0);
     solution.swapEvaluation_ = this;
 }
 

@@ -111,8 +111,10 @@ class SwapEvaluation {
     int passed = 0;                  // positions 1 .. passed - 1 passed their test
     int vehicle0 = 0;                // vehicleUsed[0] and tot_quantity[0] it started from
     int load0 = 0;
-    int build = 0;     // builds of the visit chains so far
-    int exchanges = 0; // exchanges evaluated so far
+    // Counts that stamp the per-customer marks, 64 bits: a tabu search keeps
+    // one evaluation for its whole run, millions of exchanges a second.
+    long long build = 0;     // builds of the visit chains so far
+    long long exchanges = 0; // exchanges evaluated so far
     // Per position (room for every position of the solution):
     double* startService;  // service start (departure at a depot before an opener)
     double* term;          // what it adds to the cost
@@ -124,12 +126,13 @@ class SwapEvaluation {
     int* routeStart;       // the depot position that opened its route
     int* nextVisit;        // next position of the same customer, or -1
     // Per customer:
-    int* firstVisit; // its first position, valid when stamped
-    int* firstStamp; // build that set firstVisit
-    int* regionMark; // exchange whose changed routes visit it
+    int* firstVisit;       // its first position, valid when stamped
+    long long* firstStamp; // build that set firstVisit
+    long long* regionMark; // exchange whose changed routes visit it
     // The storage of the arrays above, one block of each type.
     std::unique_ptr<double[]> doubles;
     std::unique_ptr<int[]> ints;
+    std::unique_ptr<long long[]> stamps;
     // Builds with assertions keep the sequence evaluated, to check that no write
     // bypassed the revision.
     std::vector<int> seen;
