@@ -67,10 +67,8 @@ class NodeTables {
     // which holds them at hand.
     static inline bool depotTakes(const NodeFacts& depot, const Window* windows, const Problem& P,
                                   double a, double departure);
-    const LaterWindows& later(int c, int w) const {
-        return later_[static_cast<std::size_t>(c) * problem_.maxTW + w];
-    }
-    const LaterWindows* allLater() const { return later_.data(); } // later(c, w) at c * maxTW + w
+    // The later windows of node c after window w stand at c * maxTW + w.
+    const LaterWindows* allLater() const { return later_.data(); }
 
     // The construction's pruning. It is exact for instances without negative
     // (or undefined) times: within a route the service starts only grow.

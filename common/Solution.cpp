@@ -94,9 +94,6 @@ void Solution::update(const State& s, int i, double TWstart, int TW) const {
     const int x = s.nodes[i];
     const int y = s.nodes[i - 1];
     s.twUsed[i] = TW;
-    // Whether the service waits for the window, as advance finds it.
-    const bool waits =
-        x != 0 && y != 0 && TWstart > s.startService[i - 1] + P.distanceMatrix[y][x] + P.service;
     // The step itself is advance's; update writes it into the state arrays.
     Cursor at{y, s.startService[i - 1], s.vehicleUsed[i - 1], s.tot_quantity[i - 1], 0};
     double opened = 0;
@@ -113,8 +110,9 @@ void Solution::update(const State& s, int i, double TWstart, int TW) const {
     s.startService[i] = at.start;
     if (s.currentTime) {
         // The time of the node appended last, carried on by the arrival when the
-        // service did not wait (a copy keeps it while the positions change).
-        if (y == 0 || waits)
+        // service did not wait (a copy keeps it while the positions change);
+        // after a customer, startService[i - 1] is the start advance read.
+        if (y == 0 || TWstart > s.startService[i - 1] + P.distanceMatrix[y][x] + P.service)
             *s.currentTime = at.start;
         else
             *s.currentTime = *s.currentTime + P.distanceMatrix[y][x] + P.service;

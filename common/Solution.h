@@ -88,8 +88,6 @@ class Solution : public std::vector<int> {
 
     // Whether the spacing between a visit starting at start and one at other keeps distDays.
     static inline bool daysApart(double other, double start, int distDays);
-    // The node tables of the instance (problem->tables()).
-    const NodeTables& tables() const { return problem->tables(); }
 
     Random* rg;            // the random stream given at construction (stored only)
     double costSoFar;      // total route time: travel, waiting and service, minutes

@@ -44,16 +44,8 @@ void require(bool holds) {
         std::abort();
 }
 
-// As in the checker's target: instances whose node matrices could be huge are left out.
-bool mayBeTooLarge(const std::string& instance) {
-    std::istringstream in(instance);
-    std::string word;
-    double numbers = 0;
-    while (in >> word)
-        numbers++;
-    const double nodes = numbers / 2 + 1;
-    return nodes * nodes * 9 > (1 << 28);
-}
+// Files whose node matrices could take more than this are left out.
+constexpr double MAX_MATRIX_BYTES = 1 << 28;
 
 enum Stop { NEVER, DURING_READ, AFTER_BEGIN, AFTER_REPORT };
 
@@ -74,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Stop stop = static_cast<Stop>(data[0] % 4);
     const bool earlier = data[1] % 2 == 1;
     const std::string instance(reinterpret_cast<const char*>(data) + 2, size - 2);
-    if (mayBeTooLarge(instance))
+    if (fuzz_support::mayBeTooLarge(instance, MAX_MATRIX_BYTES))
         return 0;
     const std::string input = folder + "/instance", output = folder + "/output",
                       sol = folder + "/solution";

@@ -2,7 +2,9 @@
 #define FUZZ_SUPPORT_H
 
 #include <iostream>
+#include <sstream>
 #include <streambuf>
+#include <string>
 
 #include "ProcessExit.h"
 
@@ -27,6 +29,21 @@ class Discard : public std::streambuf {
     int overflow(int c) override { return traits_type::not_eof(c); }
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
+
+// Whether an instance file could build node matrices beyond maxBytes: every
+// node but the depot takes a window pair of its record, so the node count is at
+// most half the numbers in the file, and its two node-by-node matrices take 9
+// bytes a cell. Such files are left out: the allocation is the model's, and the
+// harness's memory limit would report it.
+inline bool mayBeTooLarge(const std::string& instance, double maxBytes) {
+    std::istringstream in(instance);
+    std::string word;
+    double numbers = 0;
+    while (in >> word)
+        numbers++;
+    const double nodes = numbers / 2 + 1;
+    return nodes * nodes * 9 > maxBytes;
+}
 
 inline void setUp() {
     static Discard discard;

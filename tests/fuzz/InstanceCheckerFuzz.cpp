@@ -20,28 +20,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-// Every node but the depot takes a window pair of its record, so the node count
-// is at most half the numbers in the file; its two node-by-node matrices take
-// 9 bytes a cell. Files that could build more than this are left out: the
-// allocation is the model's, and the harness's memory limit would report it.
+// Files whose node matrices could take more than this are left out.
 constexpr double MAX_MATRIX_BYTES = 1 << 30;
-
-bool mayBeTooLarge(const std::string& instance) {
-    std::istringstream in(instance);
-    std::string word;
-    double numbers = 0;
-    while (in >> word)
-        numbers++;
-    const double nodes = numbers / 2 + 1;
-    return nodes * nodes * 9 > MAX_MATRIX_BYTES;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = input.find("\n--\n");
-    if (mayBeTooLarge(input.substr(0, cut)))
+    if (fuzz_support::mayBeTooLarge(input.substr(0, cut), MAX_MATRIX_BYTES))
         return 0;
     std::istringstream instance(input.substr(0, cut));
     const std::string solution = cut == std::string::npos ? "" : input.substr(cut + 4);

@@ -34,19 +34,6 @@ State provisional(Solution& s) {
                  nullptr};
 }
 
-// The test a depot entry meets: a return arriving at a on a route that left at departure.
-bool depotAccepts(const Problem& P, double a, double departure) {
-    for (int tw = 0; tw < P.maxTW; tw++) {
-        if (P.endTW[0][tw] == 0)
-            continue;
-        if (P.startTW[0][tw] >= a)
-            return P.startTW[0][tw] + P.distanceMatrix[0][0] + P.service - departure <= P.duration;
-        if (P.endTW[0][tw] > a)
-            return a + P.distanceMatrix[0][0] - departure <= P.duration;
-    }
-    return false;
-}
-
 // closing: the append test, which also asks that the route can close right after customer j.
 int feasibility(const Problem& P, const State& s, int j, int i, bool closing = false) {
     const int y = s.nodes[i - 1];
@@ -155,6 +142,18 @@ void update(const Problem& P, const State& s, int i, double TWstart, int TW) {
 }
 
 } // namespace
+
+bool depotAccepts(const Problem& P, double a, double departure) {
+    for (int tw = 0; tw < P.maxTW; tw++) {
+        if (P.endTW[0][tw] == 0)
+            continue;
+        if (P.startTW[0][tw] >= a)
+            return P.startTW[0][tw] + P.distanceMatrix[0][0] + P.service - departure <= P.duration;
+        if (P.endTW[0][tw] > a)
+            return a + P.distanceMatrix[0][0] - departure <= P.duration;
+    }
+    return false;
+}
 
 int checkFeasibility(Solution& sol, int j, int i) {
     const int result = feasibility(*sol.getProblem(), current(sol), j, i, true);

@@ -8,6 +8,11 @@
 
 namespace literal {
 
+// Whether the depot takes back a route that arrives at a and left at departure:
+// the first window in use that starts at or after a decides, with the stay at
+// the depot and the service counted; else the first that ends after a.
+bool depotAccepts(const Problem& P, double a, double departure);
+
 // Window index node j would use at position i of the current state, or -1; sets feasible[j].
 int checkFeasibility(Solution& sol, int j, int i);
 // The same without asking that the route can close right after j (the window,

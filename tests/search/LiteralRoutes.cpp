@@ -3,26 +3,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "LiteralSolution.h"
+
 namespace literal_routes {
 
 namespace {
 
 constexpr double DAY = 1440.0;
-
-// Whether the depot takes back a route that arrives at a and left at departure:
-// the first window in use that starts at or after a decides, with the stay at
-// the depot and the service counted; else the first that ends after a.
-bool depotAccepts(const Problem& P, double a, double departure) {
-    for (int tw = 0; tw < P.maxTW; tw++) {
-        if (P.endTW[0][tw] == 0)
-            continue;
-        if (P.startTW[0][tw] >= a)
-            return P.startTW[0][tw] + P.distanceMatrix[0][0] + P.service - departure <= P.duration;
-        if (P.endTW[0][tw] > a)
-            return a + P.distanceMatrix[0][0] - departure <= P.duration;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -88,7 +75,7 @@ Evaluation evaluate(const Problem& P, const std::vector<int>& seq) {
             if (!(s + P.service + P.distanceMatrix[j][0] - departure <= P.duration))
                 return fail("duration", i);
         }
-        if (!depotAccepts(P, s + P.distanceMatrix[j][0] + P.service, e.start[depot]))
+        if (!literal::depotAccepts(P, s + P.distanceMatrix[j][0] + P.service, e.start[depot]))
             return fail("return", i);
         if (P.distDays[j] > 0) {
             for (int z = 1; z < i; z++) {
